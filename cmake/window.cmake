@@ -1,0 +1,11 @@
+# The windowed engine: SDL2 window and input, GL ES 3 renderer, SDL2_mixer audio, Dear ImGui.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+
+mb_sources(MB_WINDOW_SOURCES engine/window engine/render engine/ui engine/input engine/audio)
+add_library(mb_window STATIC ${MB_WINDOW_SOURCES} ${CMAKE_SOURCE_DIR}/src/app/empty.cpp)
+target_include_directories(mb_window PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(mb_window PRIVATE ${MB_WARNINGS})
+target_link_libraries(mb_window PUBLIC mb_engine PkgConfig::SDL2 PkgConfig::SDL2_MIXER PkgConfig::GLES PkgConfig::EGL)

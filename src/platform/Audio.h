@@ -1,0 +1,100 @@
+#pragma once
+// Sound: clips, audio sources on scene objects, a clip played once at a world point.
+//
+// Every sound started is recorded (for tests and scenarios) and passed to the output behind the
+// world's audio, if any. Headless runs have no output; they still record.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace mb {
+
+class World;
+class Texture;
+
+// A sound asset, known by name ("click", "typing", ...). The output makes the samples.
+class AudioClip {
+public:
+    explicit AudioClip(std::string name, float length = 0.0f) : name_(std::move(name)), length_(length) {}
+    const std::string& name() const { return name_; }
+    float length() const { return length_; }
+
+private:
+    std::string name_;
+    float length_;
+};
+
+// An image asset, known by name (GUI textures).
+class Texture {
+public:
+    explicit Texture(std::string name) : name_(std::move(name)) {}
+    const std::string& name() const { return name_; }
+
+private:
+    std::string name_;
+};
+
+class AudioSource;
+
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+    virtual void playOneShot(const AudioSource& source, const AudioClip& clip, float volume) = 0;
+    virtual void play(const AudioSource& source) = 0;
+    virtual void stop(const AudioSource& source) = 0;
+    virtual void playAtPoint(const AudioClip& clip, Vec3 point, float volume) = 0;
+};
+
+class Audio {
+public:
+    struct Played {
+        std::string clip;
+        std::string source;  // the source's object name; empty for a clip at a point
+        float volume;        // source volume times volume scale
+        double time;         // unscaled time
+        bool atPoint;
+    };
+
+    void setOutput(AudioOutput* out) { output_ = out; }
+    AudioOutput* output() const { return output_; }
+    void playClipAtPoint(const std::shared_ptr<AudioClip>& clip, Vec3 point, float volume, double now);
+    const std::vector<Played>& played() const { return played_; }
+    int countPlayed(const std::string& clip) const;
+    void clearPlayed() { played_.clear(); }
+
+    // Used by AudioSource.
+    void record(Played p) { played_.push_back(std::move(p)); }
+
+private:
+    AudioOutput* output_ = nullptr;
+    std::vector<Played> played_;
+};
+
+class AudioSource : public Component {
+public:
+    std::shared_ptr<AudioClip> clip;
+    float volume = 1.0f;  // 0..1
+    bool loop = false;
+    bool playOnAwake = false;
+    bool music = false;   // part of the music rather than the effects
+
+    void setVolume(float v) { volume = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+    // Plays a clip once on top of what plays; nothing while the source is disabled or inactive.
+    void playOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale = 1.0f);
+    void play();
+    void stop();
+    bool isPlaying() const { return playing_; }
+
+    void awake() override;
+    void onDisable() override;
+    static void reflect(TypeBuilder<AudioSource>& t);
+
+private:
+    bool playing_ = false;
+};
+
+}  // namespace mb

@@ -1,0 +1,43 @@
+#pragma once
+// Game time: the frame step, scaled and unscaled time, the time scale and the physics step.
+
+#include <cstdint>
+
+namespace mb {
+
+class Time {
+public:
+    static constexpr float kFixedStep = 0.02f;  // seconds of scaled time per physics step
+
+    // The frame's scaled step (inside fixedUpdate: the physics step).
+    float deltaTime() const { return inFixedStep_ ? kFixedStep : deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    float fixedDeltaTime() const { return kFixedStep; }
+    // Seconds since the world started, scaled and unscaled.
+    float time() const { return static_cast<float>(time_); }
+    double timePrecise() const { return time_; }
+    float unscaledTime() const { return static_cast<float>(unscaledTime_); }
+    float timeScale() const { return timeScale_; }
+    // Negative values are taken as 0.
+    void setTimeScale(float s) { timeScale_ = s < 0.0f ? 0.0f : s; }
+    std::uint64_t frameCount() const { return frameCount_; }
+    std::uint64_t fixedStepCount() const { return fixedStepCount_; }
+    bool inFixedStep() const { return inFixedStep_; }
+
+    // The longest frame step that is taken whole; a longer pause (a debugger, a hitch) is cut to it.
+    static constexpr float kMaxFrameStep = 1.0f / 3.0f;
+
+private:
+    friend class World;
+    float deltaTime_ = 0.0f;
+    float unscaledDeltaTime_ = 0.0f;
+    double time_ = 0.0;
+    double unscaledTime_ = 0.0;
+    double accumulator_ = 0.0;
+    float timeScale_ = 1.0f;
+    std::uint64_t frameCount_ = 0;
+    std::uint64_t fixedStepCount_ = 0;
+    bool inFixedStep_ = false;
+};
+
+}  // namespace mb

@@ -1,0 +1,258 @@
+#pragma once
+// The running game: scene objects, the frame loop, time, delayed calls, routines, scenes and the
+// services components call (stored preferences, ads, audio, GUI, physics, random numbers, log).
+//
+// Frame order:
+//   1. input (systems of the Input phase) and the starts that are due;
+//   2. physics steps of 0.02 s of scaled time by accumulator, each: fixedUpdate of every
+//      component, the physics world step, then trigger and contact callbacks;
+//   3. update;
+//   4. delayed calls and routine resumptions that fell due;
+//   5. lateUpdate;
+//   6. tweens (systems of the Tween phase);
+//   7. rendering (systems of the Render phase), then the GUI pass (onGUI), then Present systems;
+//   8. destruction of what was destroyed this frame;
+//   9. a pending scene load.
+// A time scale of 0 stops physics steps, delayed calls, routines and tweens.
+
+#include <cstdint>
+#include <functional>
+#include <typeinfo>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/AdService.h"
+#include "platform/Application.h"
+#include "platform/Audio.h"
+#include "platform/Component.h"
+#include "platform/DelayedCalls.h"
+#include "platform/GameObject.h"
+#include "platform/Graphics.h"
+#include "platform/Gui.h"
+#include "platform/Log.h"
+#include "platform/Math.h"
+#include "platform/Physics.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
+#include "platform/Reflection.h"
+#include "platform/RoutineScheduler.h"
+#include "platform/Time.h"
+
+namespace mb {
+
+// Builds a scene by name into the world; the scene data loader implements it.
+class SceneSource {
+public:
+    virtual ~SceneSource() = default;
+    // Checks that the scene can be built; on failure says why. Nothing in the world changes.
+    virtual bool prepare(const std::string& name, std::string& error) = 0;
+    // Builds the prepared scene's objects (inside the world's build scope).
+    virtual void build(World& world, const std::string& name) = 0;
+};
+
+enum class SystemPhase { Input, Tween, Render, Present };
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // ---- services ----
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    Preferences& prefs() { return *prefs_; }
+    void setPreferences(Preferences& p) { prefs_ = &p; }
+    AdService& ads() { return ads_; }
+    Application& application() { return application_; }
+    Graphics& graphics() { return graphics_; }
+    Audio& audio() { return audio_; }
+    Gui& gui() { return *gui_; }
+    void setGui(Gui& g) { gui_ = &g; }
+    Physics& physics() { return physics_; }
+    DelayedCalls& delayedCalls() { return delayedCalls_; }
+    RoutineScheduler& routines() { return routines_; }
+
+    // Run-wide services that later parts of the game add (tweens, the minimap, ...): one per type,
+    // owned by the world, surviving scene loads.
+    template <class S>
+    S& service() {
+        auto& slot = services_[&typeid(S)];
+        if (!slot) slot = std::make_shared<S>(*this);
+        return *static_cast<S*>(slot.get());
+    }
+
+    // Per-frame work of the engine (input, tweens, rendering), run in its phase.
+    void addSystem(SystemPhase phase, std::function<void(World&)> fn);
+
+    // ---- objects ----
+    // A new top-level (or child) object, active, with no components.
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    // A copy of `original` with its children and components, as a new top-level object (or under
+    // `parent`) at the given world pose. Links that point inside the copy point to the copy's own
+    // objects and components; links to outside stay.
+    GameObject& instantiate(GameObject& original, Vec3 position, const Quat& rotation,
+                            GameObject* parent = nullptr);
+    GameObject& instantiate(GameObject& original, GameObject* parent = nullptr);
+    // Removed at the end of the frame (children too).
+    void destroy(GameObject& object);
+    void destroy(Component& component);
+    // Removed at once: onDisable and onDestroy run now. For tools and scene unloading.
+    void destroyImmediate(GameObject& object);
+
+    // Active objects only, in scene order.
+    GameObject* find(const std::string& name);
+    GameObject* findWithTag(const std::string& tag);
+    std::vector<GameObject*> findAllWithTag(const std::string& tag);
+    template <class T>
+    T* findFirst();
+    template <class T>
+    std::vector<T*> findAll();
+
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    std::size_t objectCount() const { return objects_.size(); }
+    // Every object, depth first in scene order (active or not).
+    void forEachObject(const std::function<void(GameObject&)>& f);
+
+    // While a build scope is open, new objects and components wait; when the outermost scope
+    // closes, every active one is awakened and enabled (in execution order), then started.
+    class BuildScope {
+    public:
+        explicit BuildScope(World& w);
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        World& world_;
+    };
+    bool building() const { return buildDepth_ > 0; }
+
+    // ---- frame ----
+    // One whole frame of `unscaledStep` seconds (cut to Time::kMaxFrameStep).
+    void frame(float unscaledStep);
+    // Runs the starts that are due (also done inside frame()).
+    void runPendingStarts();
+
+    // ---- scenes ----
+    void setSceneSource(SceneSource* source) { sceneSource_ = source; }
+    void setBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
+    const std::vector<std::string>& buildList() const { return buildList_; }
+    // Index in the build list: exact name first, else case-insensitive; -1 when none.
+    int sceneIndex(const std::string& name) const;
+    // Asks for a load at the end of this frame. False (and a log line) for an unknown scene.
+    bool loadScene(const std::string& name);
+    bool loadScene(int buildIndex);
+    // Loads at once (start-up, tests). False (the current scene kept) when the scene can't be built.
+    bool loadSceneNow(const std::string& name);
+    int activeSceneIndex() const { return activeScene_; }
+    std::string activeSceneName() const;
+    int sceneLoadCount() const { return sceneLoads_; }
+    // Destroys every object of the scene at once.
+    void unloadAll();
+
+    // ---- used by GameObject and Component ----
+    void objectActivationChanged(GameObject& object);
+    void objectReparented(GameObject& object, bool wasTopLevel);
+    void componentAdded(Component& c);
+    void componentEnabledChanged(Component& c);
+
+private:
+    friend class GameObject;
+    void propagateActivation(GameObject& o, bool parentActive);
+    void activate(Component& c);
+    void deactivate(Component& c);
+    void queueStart(Component& c);
+    void finishBuild();
+    void destroyNow(GameObject& o);
+    void destroyTrees(const std::vector<GameObject*>& roots);
+    void destroyComponentNow(Component& c);
+    void runDestroyQueue();
+    void fixedStep();
+    void ensureOrder();
+    template <class F>
+    void eachLive(F&& f);
+    GameObject& cloneTree(GameObject& original, GameObject* parent,
+                          std::unordered_map<const Entity*, Entity*>& map);
+    void runSystems(SystemPhase phase);
+
+    Time time_;
+    Log log_;
+    Random random_;
+    MemoryPreferences memoryPrefs_;
+    Preferences* prefs_ = &memoryPrefs_;
+    AdService ads_;
+    Application application_{log_};
+    Graphics graphics_;
+    Audio audio_;
+    Gui headlessGui_;
+    Gui* gui_ = &headlessGui_;
+    Physics physics_{*this};
+    DelayedCalls delayedCalls_;
+    RoutineScheduler routines_{log_};
+    std::unordered_map<const std::type_info*, std::shared_ptr<void>> services_;
+    std::vector<std::pair<SystemPhase, std::function<void(World&)>>> systems_;
+
+    std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+    std::vector<Component*> components_;  // every component, in (execution order, creation)
+    bool orderDirty_ = false;
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<GameObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    std::vector<GameObject*> built_;  // objects made inside the open build scope
+    int buildDepth_ = 0;
+    std::uint64_t nextSequence_ = 1;
+    int passDepth_ = 0;  // >0 while iterating components_
+
+    SceneSource* sceneSource_ = nullptr;
+    std::vector<std::string> buildList_;
+    int activeScene_ = -1;
+    int pendingScene_ = -1;
+    int sceneLoads_ = 0;
+};
+
+// ---- templates ----
+
+template <class T>
+T* World::findFirst() {
+    T* found = nullptr;
+    std::function<bool(GameObject&)> visit = [&](GameObject& o) {
+        if (!o.activeInHierarchy()) return false;
+        if (T* c = o.getComponent<T>()) { found = c; return true; }
+        for (Transform* child : o.transform().children())
+            if (visit(child->gameObject())) return true;
+        return false;
+    };
+    for (GameObject* r : roots_)
+        if (visit(*r)) break;
+    return found;
+}
+
+template <class T>
+std::vector<T*> World::findAll() {
+    std::vector<T*> out;
+    std::function<void(GameObject&)> visit = [&](GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        for (T* c : o.getComponents<T>()) out.push_back(c);
+        for (Transform* child : o.transform().children()) visit(child->gameObject());
+    };
+    for (GameObject* r : roots_) visit(*r);
+    return out;
+}
+
+template <class T, class... Args>
+T& GameObject::addComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    ref.bindType(typeInfoOf<T>());
+    addComponent(std::move(c));
+    return ref;
+}
+
+}  // namespace mb
