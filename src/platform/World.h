@@ -120,7 +120,9 @@ public:
     void forEachObject(const std::function<void(GameObject&)>& f);
 
     // While a build scope is open, new objects and components wait; when the outermost scope
-    // closes, every active one is awakened and enabled (in execution order), then started.
+    // closes, every active one is awakened and enabled (in execution order); their starts run
+    // before their first update. Outside a scope, a component added to an active object awakes
+    // at once (before the caller can set its fields): build inside a scope to fill fields first.
     class BuildScope {
     public:
         explicit BuildScope(World& w);
