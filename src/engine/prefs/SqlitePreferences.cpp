@@ -1,0 +1,416 @@
+#include "engine/prefs/SqlitePreferences.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+// Durability: the database runs in WAL mode with synchronous=FULL. Every write is one statement in
+// its own transaction; its commit appends the changed page to the -wal file and fsyncs that file
+// before sqlite3_step() returns, so a write that has returned survives a kill of the process and a
+// power cut. A kill halfway through a commit leaves a WAL frame without its commit mark (or with a
+// bad checksum), which the next open ignores: the file holds every write that returned, plus at
+// most the one that was under way, and is never half-written.
+// The rollback journal with synchronous=FULL is just as safe, but costs at least two fsyncs and a
+// journal file created and deleted per write; WAL needs one fsync, and lets `morphbot prefs` read
+// the file while the game runs. Should SQLite refuse to switch to WAL it keeps its rollback
+// journal, still with synchronous=FULL: as safe, only slower.
+//
+// Schema, version 1 (PRAGMA user_version = 1):
+//   prefs(key TEXT PRIMARY KEY, kind 0 int | 1 float, value)
+// An int is an INTEGER within 32 bits. A float is a REAL; SQLite stores a NaN as NULL, so NULL
+// in a float row reads back as NaN. A later version adds a step to kMigrations and raises
+// kSchemaVersion; a file from a later version than this build knows is left alone.
+
+namespace mb {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kKindInt = 0;
+constexpr int kKindFloat = 1;
+constexpr int kBusyTimeoutMs = 2000;
+
+// One step per schema version: steps[v] turns version v into version v + 1.
+constexpr const char* kMigrations[] = {
+    // 0 -> 1: the first schema, in an empty database.
+    "CREATE TABLE prefs ("
+    "  key   TEXT PRIMARY KEY NOT NULL,"
+    "  kind  INTEGER NOT NULL CHECK (kind IN (0, 1)),"
+    "  value CHECK ((kind = 0 AND typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647)"
+    "            OR (kind = 1 AND typeof(value) IN ('real', 'null')))"
+    ");",
+};
+static_assert(std::size(kMigrations) == SqlitePreferences::kSchemaVersion);
+
+struct CloseDb {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct FinalizeStmt {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using DbPtr = std::unique_ptr<sqlite3, CloseDb>;
+using StmtPtr = std::unique_ptr<sqlite3_stmt, FinalizeStmt>;
+
+// What trying to open a file as our store came to.
+enum class Verdict {
+    Ok,
+    Damaged,   // the file is not a store of ours or is corrupt: move it aside, start afresh
+    Newer,     // a later version of the game wrote it: leave it alone
+    Unusable,  // it cannot be opened or written (permissions, I/O, locked): leave it alone
+};
+
+struct Attempt {
+    Verdict verdict = Verdict::Unusable;
+    std::string reason;
+    DbPtr db;
+    StmtPtr upsert;
+    StmtPtr deleteAll;
+    MemoryPreferences values;
+};
+
+Verdict verdictFor(int code) {
+    switch (code & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            return Verdict::Damaged;
+        default:
+            return code == SQLITE_IOERR_SHORT_READ ? Verdict::Damaged : Verdict::Unusable;
+    }
+}
+
+Attempt failed(Verdict verdict, std::string reason) {
+    Attempt attempt;
+    attempt.verdict = verdict;
+    attempt.reason = std::move(reason);
+    return attempt;
+}
+
+Attempt failedWith(sqlite3* db, int code) { return failed(verdictFor(code), sqlite3_errmsg(db)); }
+
+StmtPtr prepare(sqlite3* db, const char* sql, int& code) {
+    sqlite3_stmt* stmt = nullptr;
+    code = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    return StmtPtr(stmt);
+}
+
+// Runs a statement that needs no parameters and returns at most one interesting row: its first
+// column as text (empty when there is none).
+int queryText(sqlite3* db, const char* sql, std::string& result) {
+    int code = SQLITE_OK;
+    StmtPtr stmt = prepare(db, sql, code);
+    if (code != SQLITE_OK) return code;
+    code = sqlite3_step(stmt.get());
+    result.clear();
+    if (code == SQLITE_ROW) {
+        const auto* text = sqlite3_column_text(stmt.get(), 0);
+        if (text != nullptr) result = reinterpret_cast<const char*>(text);
+        return SQLITE_OK;
+    }
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+// Reads every row into `values`. A row this store would never write gives SQLITE_CORRUPT with
+// `reason` saying what is wrong with it.
+int loadRows(sqlite3* db, MemoryPreferences& values, std::string& reason) {
+    int code = SQLITE_OK;
+    StmtPtr stmt = prepare(db, "SELECT key, kind, value FROM prefs", code);
+    if (code != SQLITE_OK) {
+        reason = std::string("the prefs table is missing or has other columns (") + sqlite3_errmsg(db) + ")";
+        return SQLITE_CORRUPT;
+    }
+    while ((code = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        sqlite3_stmt* row = stmt.get();
+        if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
+            reason = "a row has a key that is not text";
+            return SQLITE_CORRUPT;
+        }
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+        const std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+        const bool kindIsInteger = sqlite3_column_type(row, 1) == SQLITE_INTEGER;
+        const sqlite3_int64 kind = sqlite3_column_int64(row, 1);
+        const int valueType = sqlite3_column_type(row, 2);
+        if (kindIsInteger && kind == kKindInt && valueType == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(row, 2);
+            if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
+                reason = "the int stored at \"" + key + "\" does not fit in 32 bits";
+                return SQLITE_CORRUPT;
+            }
+            values.setInt(key, static_cast<std::int32_t>(v));
+        } else if (kindIsInteger && kind == kKindFloat && valueType == SQLITE_FLOAT) {
+            values.setFloat(key, static_cast<float>(sqlite3_column_double(row, 2)));
+        } else if (kindIsInteger && kind == kKindFloat && valueType == SQLITE_NULL) {
+            values.setFloat(key, std::numeric_limits<float>::quiet_NaN());
+        } else {
+            reason = "the row \"" + key + "\" has an unknown kind or a value of the wrong type";
+            return SQLITE_CORRUPT;
+        }
+    }
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+// Makes the creation of a new file durable: its name lives in the folder's own data.
+void syncFolder(const fs::path& file) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+Attempt tryOpen(const fs::path& file, bool& created) {
+    sqlite3* raw = nullptr;
+    int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    DbPtr db(raw);
+    if (code != SQLITE_OK) {
+        return failed(Verdict::Unusable, raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(code));
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    // Until the file proves to be ours, closing must not fold its WAL into it: a damaged file and
+    // its WAL move aside as they were found.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (sqlite3_db_readonly(raw, "main") == 1) return failed(Verdict::Unusable, "the file is read-only");
+
+    std::string text;
+    if ((code = queryText(raw, "PRAGMA integrity_check(1)", text)) != SQLITE_OK) return failedWith(raw, code);
+    if (text != "ok") return failed(Verdict::Damaged, "integrity check: " + text);
+
+    if ((code = queryText(raw, "PRAGMA user_version", text)) != SQLITE_OK) return failedWith(raw, code);
+    const int version = std::atoi(text.c_str());
+    if (version > SqlitePreferences::kSchemaVersion) {
+        return failed(Verdict::Newer, "schema version " + text + ", this build knows " +
+                                          std::to_string(SqlitePreferences::kSchemaVersion));
+    }
+    if (version < 0) return failed(Verdict::Damaged, "schema version " + text);
+    if (version == 0) {
+        if ((code = queryText(raw, "SELECT count(*) FROM sqlite_master", text)) != SQLITE_OK) {
+            return failedWith(raw, code);
+        }
+        if (text != "0") return failed(Verdict::Damaged, "a database of another program (no schema version)");
+        created = true;
+    }
+
+    // A file of the current version is checked row by row before anything is written to it, so a
+    // damaged one moves aside exactly as it was found.
+    Attempt attempt;
+    std::string reason;
+    const auto load = [&]() {
+        code = loadRows(raw, attempt.values, reason);
+        return code == SQLITE_OK;
+    };
+    const auto loadFailure = [&]() {
+        return reason.empty() ? failedWith(raw, code) : failed(Verdict::Damaged, reason);
+    };
+    if (version == SqlitePreferences::kSchemaVersion && !load()) return loadFailure();
+
+    if ((code = queryText(raw, "PRAGMA journal_mode = WAL", text)) != SQLITE_OK) return failedWith(raw, code);
+    if ((code = sqlite3_exec(raw, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        return failedWith(raw, code);
+    }
+
+    if (version < SqlitePreferences::kSchemaVersion) {
+        std::string script = "BEGIN IMMEDIATE;";
+        for (int v = version; v < SqlitePreferences::kSchemaVersion; ++v) script += kMigrations[v];
+        script += "PRAGMA user_version = " + std::to_string(SqlitePreferences::kSchemaVersion) + "; COMMIT;";
+        if ((code = sqlite3_exec(raw, script.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
+            Attempt failure = failedWith(raw, code);
+            sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+            return failure;
+        }
+        if (created) syncFolder(file);
+        if (!load()) return loadFailure();
+    }
+
+    attempt.upsert = prepare(raw, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", code);
+    if (code != SQLITE_OK) return failedWith(raw, code);
+    attempt.deleteAll = prepare(raw, "DELETE FROM prefs", code);
+    if (code != SQLITE_OK) return failedWith(raw, code);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    attempt.verdict = Verdict::Ok;
+    attempt.db = std::move(db);
+    return attempt;
+}
+
+std::string timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%SZ", &utc);
+    return text;
+}
+
+fs::path withSuffix(const fs::path& file, const std::string& suffix) {
+    fs::path result = file;
+    result += suffix;
+    return result;
+}
+
+// Renames the damaged file, and the journal files SQLite keeps beside it, to
+// "<file>.corrupt-<timestamp>"; the moved pair still opens with the sqlite3 tool. The shared-memory
+// index is rebuilt from the WAL and is simply removed.
+std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
+    const std::string base = ".corrupt-" + timestamp();
+    fs::path aside = withSuffix(file, base);
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) {
+        if (n > 1000) {
+            error = "too many damaged copies named " + withSuffix(file, base).string();
+            return std::nullopt;
+        }
+        aside = withSuffix(file, base + "-" + std::to_string(n));
+    }
+    fs::rename(file, aside, ec);
+    if (ec) {
+        error = ec.message();
+        return std::nullopt;
+    }
+    for (const char* companion : {"-wal", "-journal"}) {
+        const fs::path from = withSuffix(file, companion);
+        if (!fs::exists(fs::symlink_status(from, ec))) continue;
+        fs::rename(from, withSuffix(aside, companion), ec);
+        // A journal left beside the fresh file would be played into it: it must go.
+        if (ec && !fs::remove(from, ec)) {
+            error = "cannot move " + from.string() + " aside: " + ec.message();
+            return std::nullopt;
+        }
+    }
+    fs::remove(withSuffix(file, "-shm"), ec);
+    return aside;
+}
+
+}  // namespace
+
+std::unique_ptr<Preferences> SqlitePreferences::open(const fs::path& file, LogSink log) {
+    const auto say = [&log](const std::string& line) {
+        if (log) log(line);
+    };
+    const auto inMemory = [&](const std::string& why) -> std::unique_ptr<Preferences> {
+        say("preferences: " + why + "; progress and settings are kept in memory only for this run");
+        return std::make_unique<MemoryPreferences>();
+    };
+    const auto accept = [&](Attempt& attempt) -> std::unique_ptr<Preferences> {
+        return std::unique_ptr<Preferences>(new SqlitePreferences(
+            file, attempt.db.release(), attempt.upsert.release(), attempt.deleteAll.release(),
+            std::move(attempt.values), log));
+    };
+
+    try {
+        const std::string name = file.string();
+        if (file.empty()) return inMemory("no file was given for the store");
+        std::error_code ec;
+        if (fs::is_directory(file, ec)) return inMemory(name + " is a folder, not a preferences file");
+        if (file.has_parent_path()) {
+            fs::create_directories(file.parent_path(), ec);
+            if (ec) return inMemory("cannot create the folder " + file.parent_path().string() + " (" + ec.message() + ")");
+        }
+
+        bool created = false;
+        Attempt attempt = tryOpen(file, created);
+        switch (attempt.verdict) {
+            case Verdict::Ok:
+                if (created) say("preferences: created a new store at " + name);
+                return accept(attempt);
+            case Verdict::Newer:
+                return inMemory(name + " was written by a newer version of the game (" + attempt.reason +
+                                "); the file is left untouched");
+            case Verdict::Unusable:
+                return inMemory("cannot open " + name + " (" + attempt.reason + ")");
+            case Verdict::Damaged:
+                break;
+        }
+
+        attempt.db.reset();  // the file must be closed before it moves
+        std::string error;
+        const std::optional<fs::path> aside = moveAside(file, error);
+        if (!aside) {
+            return inMemory(name + " is damaged (" + attempt.reason + ") and cannot be moved aside (" + error + ")");
+        }
+        say("preferences: " + name + " is damaged (" + attempt.reason + "); moved it aside to " + aside->string() +
+            " and started a fresh store");
+        Attempt fresh = tryOpen(file, created);
+        if (fresh.verdict != Verdict::Ok) return inMemory("cannot create a fresh store at " + name + " (" + fresh.reason + ")");
+        return accept(fresh);
+    } catch (const std::exception& e) {
+        return inMemory(std::string("cannot open the store (") + e.what() + ")");
+    }
+}
+
+SqlitePreferences::SqlitePreferences(fs::path file, sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* deleteAll,
+                                     MemoryPreferences cache, LogSink log)
+    : file_(std::move(file)),
+      db_(db),
+      upsert_(upsert),
+      deleteAll_(deleteAll),
+      cache_(std::move(cache)),
+      log_(std::move(log)) {}
+
+SqlitePreferences::~SqlitePreferences() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(deleteAll_);
+    sqlite3_close_v2(db_);
+}
+
+std::int32_t SqlitePreferences::getInt(const std::string& key) const { return cache_.getInt(key); }
+
+float SqlitePreferences::getFloat(const std::string& key, float defaultValue) const {
+    return cache_.getFloat(key, defaultValue);
+}
+
+std::optional<Preferences::Entry> SqlitePreferences::find(const std::string& key) const { return cache_.find(key); }
+
+std::vector<Preferences::Entry> SqlitePreferences::entries() const { return cache_.entries(); }
+
+void SqlitePreferences::setInt(const std::string& key, std::int32_t value) {
+    cache_.setInt(key, value);
+    write(Entry{key, Kind::Int, value, 0.0f});
+}
+
+void SqlitePreferences::setFloat(const std::string& key, float value) {
+    cache_.setFloat(key, value);
+    write(Entry{key, Kind::Float, 0, value});
+}
+
+void SqlitePreferences::clear() {
+    cache_.clear();
+    if (sqlite3_step(deleteAll_) != SQLITE_DONE) fail("could not clear the store");
+    sqlite3_reset(deleteAll_);
+}
+
+void SqlitePreferences::write(const Entry& entry) {
+    sqlite3_bind_text(upsert_, 1, entry.key.data(), static_cast<int>(entry.key.size()), SQLITE_STATIC);
+    if (entry.kind == Kind::Int) {
+        sqlite3_bind_int(upsert_, 2, kKindInt);
+        sqlite3_bind_int(upsert_, 3, entry.intValue);
+    } else {
+        sqlite3_bind_int(upsert_, 2, kKindFloat);
+        if (std::isnan(entry.floatValue)) {
+            sqlite3_bind_null(upsert_, 3);
+        } else {
+            sqlite3_bind_double(upsert_, 3, static_cast<double>(entry.floatValue));
+        }
+    }
+    if (sqlite3_step(upsert_) != SQLITE_DONE) fail("could not save \"" + entry.key + "\"");
+    sqlite3_reset(upsert_);
+    sqlite3_clear_bindings(upsert_);
+}
+
+// The game cannot act on a failed write: the value stays in the cache for this run and the log
+// says that it did not reach the file.
+void SqlitePreferences::fail(const std::string& what) {
+    if (log_) {
+        log_("preferences: " + what + " in " + file_.string() + " (" + sqlite3_errmsg(db_) +
+             "); the change holds for this run only");
+    }
+}
+
+}  // namespace mb

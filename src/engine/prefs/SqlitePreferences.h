@@ -1,0 +1,63 @@
+#pragma once
+// The stored preferences in a SQLite database file: the game's saved progress and settings.
+//
+// All values are loaded into memory when the store opens, so reads never touch the disk. Each
+// write goes to the database at once and returns only when it is durable: a crash or a kill at
+// any moment loses no write that has returned, and never leaves a damaged file.
+//
+// open() never throws and never gives up: a file that is not a readable store of ours is moved
+// aside and a fresh store starts; when no file can be used at all the game runs on a memory store.
+// Every such decision is reported as one line to the log sink.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Preferences.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace mb {
+
+class SqlitePreferences final : public Preferences {
+public:
+    using LogSink = std::function<void(const std::string&)>;
+
+    // The schema version this build writes into the file (PRAGMA user_version).
+    static constexpr int kSchemaVersion = 1;
+
+    // Opens the store at `file`, creating its folders and the database as needed. Returns a
+    // SqlitePreferences, or a MemoryPreferences when the file cannot be used (the log says why).
+    static std::unique_ptr<Preferences> open(const std::filesystem::path& file, LogSink log);
+
+    ~SqlitePreferences() override;
+    SqlitePreferences(const SqlitePreferences&) = delete;
+    SqlitePreferences& operator=(const SqlitePreferences&) = delete;
+
+    std::int32_t getInt(const std::string& key) const override;
+    void setInt(const std::string& key, std::int32_t value) override;
+    float getFloat(const std::string& key, float defaultValue) const override;
+    void setFloat(const std::string& key, float value) override;
+    std::optional<Entry> find(const std::string& key) const override;
+    std::vector<Entry> entries() const override;
+    void clear() override;
+
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    SqlitePreferences(std::filesystem::path file, sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* deleteAll,
+                      MemoryPreferences cache, LogSink log);
+    void write(const Entry& entry);
+    void fail(const std::string& what);
+
+    std::filesystem::path file_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+    MemoryPreferences cache_;
+    LogSink log_;
+};
+
+}  // namespace mb
