@@ -1,0 +1,11 @@
+#pragma once
+// Registers the play scene's core components (levelmanager, mygamemanager, TimeController,
+// missions) with the reflection registry under their own names, for the scene data, button
+// bindings and delayed calls. Also registers the Minimap they drive.
+
+namespace mb {
+
+class TypeRegistry;
+void registerLevelTypes(TypeRegistry& registry);
+
+}  // namespace mb
