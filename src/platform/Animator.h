@@ -1,11 +1,14 @@
 #pragma once
 // An animator: plays named states (defined in the scene data) on its object. Disabled, it holds
-// the pose it has.
+// the pose it has. A state is an AnimationState component on the same object; while one with the
+// current state's name is there, the animator poses the object relative to the pose it had when
+// the animator first moved it.
 
 #include <string>
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 
 namespace mb {
 
@@ -13,8 +16,8 @@ class Animator : public Component {
 public:
     std::string defaultState;
 
-    // Plays the state from its start; an unknown name is logged and ignored by the renderer's
-    // animation player, but still recorded here.
+    // Plays the state from its start; a name without an AnimationState moves nothing, but is
+    // still recorded here.
     void play(const std::string& state);
     const std::string& currentState() const { return current_; }
     float stateTime() const { return stateTime_; }
@@ -28,6 +31,10 @@ private:
     std::string current_;
     float stateTime_ = 0.0f;
     std::vector<std::string> played_;
+    bool hasBasePose_ = false;
+    Vec3 basePosition_;
+    Quat baseRotation_;
+    Vec3 baseScale_{1, 1, 1};
 };
 
 }  // namespace mb

@@ -1,10 +1,13 @@
 #include "platform/PlatformTypes.h"
 
+#include "platform/AnimationState.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
+#include "platform/Environment.h"
 #include "platform/Image.h"
+#include "platform/Minimap.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Physics.h"
 #include "platform/Reflection.h"
@@ -12,6 +15,7 @@
 #include "platform/ScaleTweener.h"
 #include "platform/Slider.h"
 #include "platform/Text.h"
+#include "platform/UiRect.h"
 
 namespace mb {
 
@@ -28,6 +32,12 @@ void registerPlatformTypes(TypeRegistry& r) {
     r.add<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     r.add<Camera>("Camera");
     r.add<Animator>("Animator");
+    r.add<AnimationState>("AnimationState");
+    r.add<Environment>("Environment");
+    r.add<Canvas>("Canvas");
+    r.add<UiRect>("UiRect");
+    r.add<ScrollArea>("ScrollArea");
+    r.add<Minimap>("Minimap");
     r.add<ParticleSystem>("ParticleSystem");
     r.add<Rigidbody>("Rigidbody");
     r.add<Collider>("Collider");

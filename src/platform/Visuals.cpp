@@ -1,4 +1,5 @@
 // Behaviour and registration of what draws: renderers, cameras, animators, particle systems.
+#include "platform/AnimationState.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/ParticleSystem.h"
@@ -48,7 +49,25 @@ void Animator::onEnable() {
     if (current_.empty() && !defaultState.empty()) play(defaultState);
 }
 
-void Animator::update() { stateTime_ += world().time().deltaTime(); }
+void Animator::update() {
+    stateTime_ += world().time().deltaTime();
+    if (current_.empty()) return;
+    for (AnimationState* s : gameObject().getComponents<AnimationState>()) {
+        if (s->state != current_) continue;
+        Transform& t = transform();
+        if (!hasBasePose_) {
+            basePosition_ = t.localPosition();
+            baseRotation_ = t.localRotation();
+            baseScale_ = t.localScale();
+            hasBasePose_ = true;
+        }
+        AnimationPose pose = s->sample(stateTime_);
+        t.setLocalPosition(basePosition_ + baseRotation_ * pose.offset);
+        t.setLocalRotation(baseRotation_ * pose.rotation);
+        t.setLocalScale(scale(baseScale_, pose.scale));
+        return;
+    }
+}
 
 void Animator::reflect(TypeBuilder<Animator>& t) {
     t.field("defaultState", &Animator::defaultState).op("Play", &Animator::play);

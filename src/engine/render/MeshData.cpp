@@ -1,0 +1,187 @@
+#include "engine/render/MeshData.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mb {
+
+namespace {
+
+// Winding: GL's default front faces are counter-clockwise in window space (x right, y up), and
+// our view space keeps the world's axes (x right, y up, z into the screen). A triangle a, b, c
+// that faces the camera then has cross(b - a, c - a) pointing away from the camera: every
+// triangle here is built with that cross product pointing into the shape.
+struct Builder {
+    MeshData mesh;
+
+    std::uint16_t vertex(Vec3 p, Vec3 n) {
+        mesh.vertices.push_back({p, n});
+        return static_cast<std::uint16_t>(mesh.vertices.size() - 1);
+    }
+    void tri(std::uint16_t a, std::uint16_t b, std::uint16_t c) {
+        mesh.indices.insert(mesh.indices.end(), {a, b, c});
+    }
+    // A flat convex polygon whose corners are listed so that cross(c1 - c0, c2 - c0) points out
+    // of the shape; it is stored with the inward winding described above.
+    void face(std::initializer_list<Vec3> corners) {
+        std::vector<Vec3> c(corners);
+        Vec3 n = cross(c[1] - c[0], c[2] - c[0]).normalized();
+        std::uint16_t first = static_cast<std::uint16_t>(mesh.vertices.size());
+        for (Vec3 p : c) vertex(p, n);
+        for (std::size_t i = 1; i + 1 < c.size(); ++i)
+            tri(first, static_cast<std::uint16_t>(first + i + 1), static_cast<std::uint16_t>(first + i));
+    }
+    MeshData finish() {
+        Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+        for (const MeshVertex& v : mesh.vertices) {
+            lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
+            hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
+        }
+        mesh.boundsMin = lo;
+        mesh.boundsMax = hi;
+        return std::move(mesh);
+    }
+};
+
+MeshData box() {
+    Builder b;
+    const float h = 0.5f;
+    // +x
+    b.face({{h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}});
+    // -x
+    b.face({{-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-h, -h, -h}});
+    // +y
+    b.face({{-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}});
+    // -y
+    b.face({{-h, -h, h}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}});
+    // +z
+    b.face({{h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h}});
+    // -z
+    b.face({{-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h}});
+    return b.finish();
+}
+
+MeshData plane() {
+    Builder b;
+    const float h = 0.5f;
+    b.face({{-h, 0, -h}, {-h, 0, h}, {h, 0, h}, {h, 0, -h}});
+    return b.finish();
+}
+
+MeshData wedge() {
+    Builder b;
+    const float h = 0.5f;
+    // bottom
+    b.face({{-h, -h, h}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}});
+    // back wall at +z
+    b.face({{h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h}});
+    // slope from the front bottom edge (-z) up to the back top edge (+z)
+    b.face({{-h, -h, -h}, {-h, h, h}, {h, h, h}, {h, -h, -h}});
+    // sides
+    b.face({{h, -h, -h}, {h, h, h}, {h, -h, h}});
+    b.face({{-h, -h, h}, {-h, h, h}, {-h, -h, -h}});
+    return b.finish();
+}
+
+constexpr int kRoundSegments = 16;
+
+MeshData cylinder() {
+    Builder b;
+    const float r = 0.5f, h = 0.5f;
+    const int n = kRoundSegments;
+    auto ring = [&](int i) {
+        float a = 2.0f * kPi * static_cast<float>(i) / n;
+        return Vec3{std::cos(a), 0, std::sin(a)};
+    };
+    for (int i = 0; i < n; ++i) {
+        Vec3 d0 = ring(i), d1 = ring(i + 1);
+        auto a = b.vertex(d0 * r + Vec3{0, -h, 0}, d0);
+        auto c = b.vertex(d0 * r + Vec3{0, h, 0}, d0);
+        auto e = b.vertex(d1 * r + Vec3{0, h, 0}, d1);
+        auto f = b.vertex(d1 * r + Vec3{0, -h, 0}, d1);
+        b.tri(a, e, c);
+        b.tri(a, f, e);
+    }
+    // caps
+    auto top = b.vertex({0, h, 0}, {0, 1, 0});
+    auto bottom = b.vertex({0, -h, 0}, {0, -1, 0});
+    for (int i = 0; i < n; ++i) {
+        Vec3 d0 = ring(i) * r, d1 = ring(i + 1) * r;
+        auto t0 = b.vertex(d0 + Vec3{0, h, 0}, {0, 1, 0});
+        auto t1 = b.vertex(d1 + Vec3{0, h, 0}, {0, 1, 0});
+        b.tri(top, t0, t1);
+        auto b0 = b.vertex(d0 + Vec3{0, -h, 0}, {0, -1, 0});
+        auto b1 = b.vertex(d1 + Vec3{0, -h, 0}, {0, -1, 0});
+        b.tri(bottom, b1, b0);
+    }
+    return b.finish();
+}
+
+// A sphere-like surface: rings from the bottom pole to the top one; `point(u, v)` gives the
+// position and normal for longitude u (0..1) and latitude v (0 bottom .. 1 top).
+template <class F>
+MeshData latLong(int rings, F point) {
+    Builder b;
+    const int n = kRoundSegments;
+    for (int j = 0; j <= rings; ++j)
+        for (int i = 0; i <= n; ++i) {
+            auto [p, nrm] = point(static_cast<float>(i) / n, static_cast<float>(j) / rings);
+            b.vertex(p, nrm);
+        }
+    auto idx = [&](int i, int j) { return static_cast<std::uint16_t>(j * (n + 1) + i); };
+    for (int j = 0; j < rings; ++j)
+        for (int i = 0; i < n; ++i) {
+            b.tri(idx(i, j), idx(i + 1, j + 1), idx(i, j + 1));
+            b.tri(idx(i, j), idx(i + 1, j), idx(i + 1, j + 1));
+        }
+    return b.finish();
+}
+
+MeshData sphere() {
+    return latLong(12, [](float u, float v) {
+        float lon = 2.0f * kPi * u, lat = kPi * (v - 0.5f);
+        Vec3 n{std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon)};
+        return std::pair{n * 0.5f, n};
+    });
+}
+
+MeshData capsule(Vec3 size) {
+    float r = 0.5f * std::min(size.x, size.z);
+    float half = std::max(0.5f * size.y - r, 0.0f);  // half the straight part
+    const int capRings = 6;
+    const int rings = 2 * capRings + 1;
+    return latLong(rings, [=](float u, float v) {
+        float lon = 2.0f * kPi * u;
+        int j = static_cast<int>(std::lround(v * rings));
+        // rings 0..capRings: bottom cap; capRings+1..rings: top cap
+        float lat;
+        float centre;
+        if (j <= capRings) {
+            lat = -0.5f * kPi + 0.5f * kPi * static_cast<float>(j) / capRings;
+            centre = -half;
+        } else {
+            lat = 0.5f * kPi * static_cast<float>(j - capRings - 1) / capRings;
+            centre = half;
+        }
+        Vec3 n{std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon)};
+        return std::pair{n * r + Vec3{0, centre, 0}, n};
+    });
+}
+
+}  // namespace
+
+bool primitiveNeedsSize(Primitive shape) { return shape == Primitive::Capsule; }
+
+MeshData buildPrimitive(Primitive shape, Vec3 size) {
+    switch (shape) {
+        case Primitive::Box: return box();
+        case Primitive::Cylinder: return cylinder();
+        case Primitive::Sphere: return sphere();
+        case Primitive::Capsule: return capsule(size);
+        case Primitive::Plane: return plane();
+        case Primitive::Wedge: return wedge();
+    }
+    return box();
+}
+
+}  // namespace mb

@@ -1,0 +1,37 @@
+#pragma once
+// The triangle meshes of the primitive shapes, built on the CPU. Each shape fits a box of the
+// given size centred on the origin:
+//   Box       the box itself;
+//   Cylinder  upright (along y), its diameters size.x and size.z;
+//   Sphere    an ellipsoid with those diameters;
+//   Capsule   upright, radius half the smaller of size.x and size.z, size.y end to end;
+//   Plane     a flat rectangle size.x by size.z facing +y (size.y is ignored);
+//   Wedge     a ramp on a size.x by size.z base that rises towards +z to height size.y.
+// Flat faces get face normals (the low-poly look); round sides get smooth ones.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Renderer.h"
+
+namespace mb {
+
+struct MeshVertex {
+    Vec3 position;
+    Vec3 normal;
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint16_t> indices;  // triangles, counter-clockwise seen from outside
+    Vec3 boundsMin, boundsMax;
+};
+
+// The unit mesh of a shape (size 1,1,1), to be scaled by the size; the capsule, whose caps must
+// stay round, is built at its real size.
+MeshData buildPrimitive(Primitive shape, Vec3 size = Vec3::one());
+// Whether the shape's mesh depends on the size beyond a plain scale.
+bool primitiveNeedsSize(Primitive shape);
+
+}  // namespace mb

@@ -1,0 +1,66 @@
+#pragma once
+// A TrueType font baked into a glyph atlas (stb_truetype), and the layout of text with it: line
+// breaks at spaces to fit a width, alignment in a rectangle. Pure CPU; the UI renderer uploads the
+// atlas. Latin-1 is baked; other characters draw as '?'.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/UiLayout.h"
+#include "platform/Gui.h"
+
+namespace mb {
+
+struct GlyphQuad {
+    float x0, y0, x1, y1;  // pixels, y up
+    float u0, v0, u1, v1;  // atlas
+};
+
+class Font {
+public:
+    static constexpr float kBakeSize = 48.0f;  // pixel height the atlas is baked at
+    static constexpr int kAtlasSize = 1024;
+
+    // Reads and bakes the font; false with the reason when the file is missing or not a font.
+    bool load(const std::string& path, std::string& error);
+    bool loaded() const { return !atlas_.empty(); }
+
+    // The atlas: one byte of coverage a texel, rows from the top. A block of full coverage sits
+    // at whiteUv() for solid shapes.
+    const std::vector<std::uint8_t>& atlas() const { return atlas_; }
+    float whiteU() const { return whiteU_; }
+    float whiteV() const { return whiteV_; }
+
+    float lineHeight(float px) const { return lineHeight_ * px / kBakeSize; }
+    float ascent(float px) const { return ascent_ * px / kBakeSize; }
+    float advance(std::uint32_t codepoint, float px) const;
+    float measure(std::string_view text, float px) const;
+
+    // The lines of `text` at `px`, broken at spaces (and at '\n') so that each fits `maxWidth`
+    // where it can; a single word wider than the width stays whole.
+    std::vector<std::string> wrap(std::string_view text, float px, float maxWidth) const;
+
+    // The glyph quads of the text laid out in `rect` with the alignment.
+    std::vector<GlyphQuad> layout(std::string_view text, float px, const ScreenRect& rect, TextAnchor alignment) const;
+
+    // The code points of UTF-8 text; a broken sequence gives U+FFFD.
+    static std::vector<std::uint32_t> decodeUtf8(std::string_view text);
+
+private:
+    struct Glyph {
+        float u0, v0, u1, v1;       // atlas
+        float xoff, yoff, xoff2, yoff2;  // pixels at the bake size, y down from the baseline
+        float advance;
+        bool present = false;
+    };
+    const Glyph& glyph(std::uint32_t codepoint) const;
+
+    std::vector<std::uint8_t> atlas_;
+    std::vector<Glyph> glyphs_;  // indexed by code point, 0..255
+    float lineHeight_ = 0, ascent_ = 0;
+    float whiteU_ = 0, whiteV_ = 0;
+};
+
+}  // namespace mb

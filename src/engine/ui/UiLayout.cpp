@@ -1,0 +1,129 @@
+#include "engine/ui/UiLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/Slider.h"
+#include "platform/Text.h"
+#include "platform/UiRect.h"
+#include "platform/World.h"
+
+namespace mb {
+
+namespace {
+
+template <class T>
+T* enabledComponent(const GameObject& o) {
+    T* c = o.getComponent<T>();
+    return c && c->enabled() ? c : nullptr;
+}
+
+void layoutChildren(GameObject& o, int parentIndex, float scale, std::vector<UiElement>& out) {
+    for (Transform* t : o.transform().children()) {
+        GameObject& child = t->gameObject();
+        if (!child.activeInHierarchy()) continue;
+        const UiElement& parent = out[static_cast<std::size_t>(parentIndex)];
+        UiElement e;
+        e.object = &child;
+        e.parent = parentIndex;
+        e.scale = scale;
+        const UiRect* r = child.getComponent<UiRect>();
+        e.rect = r ? placeRect(*r, parent.rect, scale) : parent.rect;
+        e.clip = parent.clip;
+        if (parent.scrollArea) e.clip = intersect(e.clip, parent.rect);
+        e.image = enabledComponent<Image>(child);
+        e.text = enabledComponent<Text>(child);
+        e.button = enabledComponent<Button>(child);
+        e.slider = enabledComponent<Slider>(child);
+        e.scrollArea = enabledComponent<ScrollArea>(child);
+        out.push_back(e);
+        layoutChildren(child, static_cast<int>(out.size() - 1), scale, out);
+    }
+}
+
+}  // namespace
+
+ScreenRect intersect(const ScreenRect& a, const ScreenRect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.right(), b.right()), y1 = std::min(a.top(), b.top());
+    return {x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f)};
+}
+
+float canvasScale(const Canvas& c, float w, float h) {
+    float rw = c.referenceWidth > 1.0f ? c.referenceWidth : 1280.0f;
+    float rh = c.referenceHeight > 1.0f ? c.referenceHeight : 720.0f;
+    if (w <= 0.0f || h <= 0.0f) return 1.0f;
+    float m = std::clamp(c.matchWidthOrHeight, 0.0f, 1.0f);
+    // Mixed in log space so that doubling either side doubles the scale.
+    float lw = std::log2(w / rw), lh = std::log2(h / rh);
+    return std::exp2(lw + (lh - lw) * m);
+}
+
+ScreenRect placeRect(const UiRect& r, const ScreenRect& p, float s) {
+    float ax0 = p.x + r.anchorMin.x * p.width, ax1 = p.x + r.anchorMax.x * p.width;
+    float ay0 = p.y + r.anchorMin.y * p.height, ay1 = p.y + r.anchorMax.y * p.height;
+    float w = (ax1 - ax0) + r.sizeDelta.x * s;
+    float h = (ay1 - ay0) + r.sizeDelta.y * s;
+    float px = ax0 + (ax1 - ax0) * r.pivot.x + r.anchoredPosition.x * s;
+    float py = ay0 + (ay1 - ay0) * r.pivot.y + r.anchoredPosition.y * s;
+    return {px - r.pivot.x * w, py - r.pivot.y * h, w, h};
+}
+
+std::vector<UiElement> layoutUi(World& world, float w, float h) {
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : world.findAll<Canvas>())
+        if (c->enabled()) canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::vector<UiElement> out;
+    for (Canvas* c : canvases) {
+        UiElement root;
+        root.object = &c->gameObject();
+        root.rect = {0, 0, w, h};
+        root.clip = root.rect;
+        root.scale = canvasScale(*c, w, h);
+        root.image = enabledComponent<Image>(*root.object);
+        out.push_back(root);
+        layoutChildren(*root.object, static_cast<int>(out.size() - 1), root.scale, out);
+    }
+    return out;
+}
+
+UiHit hitTest(const std::vector<UiElement>& elements, float x, float y) {
+    UiHit hit;
+    for (int i = static_cast<int>(elements.size()) - 1; i >= 0; --i) {
+        const UiElement& e = elements[static_cast<std::size_t>(i)];
+        bool target = e.image || e.button || e.slider || e.scrollArea;
+        if (!target || !e.rect.contains(x, y) || !e.clip.contains(x, y)) continue;
+        hit.element = i;
+        break;
+    }
+    for (int i = hit.element; i >= 0; i = elements[static_cast<std::size_t>(i)].parent) {
+        const UiElement& e = elements[static_cast<std::size_t>(i)];
+        if (!hit.button && !hit.slider) {
+            if (e.button) hit.button = e.button;
+            else if (e.slider) hit.slider = e.slider;
+        }
+        if (!hit.scrollArea && e.scrollArea) hit.scrollArea = e.scrollArea;
+    }
+    return hit;
+}
+
+float sliderValueAt(const Slider& s, const ScreenRect& r, float x) {
+    float t = r.width > 0.0f ? std::clamp((x - r.x) / r.width, 0.0f, 1.0f) : 0.0f;
+    return s.minValue + (s.maxValue - s.minValue) * t;
+}
+
+float clampScroll(float viewLow, float viewHigh, float contentLow, float contentHigh, float wanted, bool alignHigh) {
+    float view = viewHigh - viewLow, content = contentHigh - contentLow;
+    if (content <= view) return alignHigh ? viewHigh - contentHigh : viewLow - contentLow;
+    // Content larger than the view: its low edge stays at or below the view's, its high edge at
+    // or above.
+    float most = viewLow - contentLow;     // moving up until the low edges meet
+    float least = viewHigh - contentHigh;  // moving down until the high edges meet
+    return std::clamp(wanted, least, most);
+}
+
+}  // namespace mb

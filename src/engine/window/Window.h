@@ -1,0 +1,57 @@
+#pragma once
+// The game's window: SDL2, resizable, high-DPI aware, with an OpenGL ES 3.0 context (desktop GL 3.3
+// core only when ES can't be had). F11 and Alt+Enter toggle fullscreen.
+
+#include <memory>
+#include <string>
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace mb {
+
+struct WindowOptions {
+    std::string title = "Morphbot";
+    int width = 1280;   // in screen points
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+};
+
+class Window {
+public:
+    // Opens the window and makes its context current; null with the reason when that fails.
+    static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* sdlWindow() const { return window_; }
+    void* glContext() const { return context_; }
+    // The size in pixels of what GL draws into, and in screen points (mouse positions).
+    int drawableWidth() const;
+    int drawableHeight() const;
+    int width() const;
+    int height() const;
+    bool desktopGl() const { return desktopGl_; }
+    // "OpenGL ES 3.0 Mesa ... (llvmpipe ...)".
+    const std::string& description() const { return description_; }
+
+    bool fullscreen() const { return fullscreen_; }
+    void setFullscreen(bool on);
+    void toggleFullscreen() { setFullscreen(!fullscreen_); }
+
+    // The window's own keys (F11, Alt+Enter); true when the event was one of them.
+    bool handleEvent(const SDL_Event& e);
+    void swap();
+
+private:
+    Window() = default;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool desktopGl_ = false;
+    bool fullscreen_ = false;
+    std::string description_;
+};
+
+}  // namespace mb

@@ -1,0 +1,10 @@
+#include "props/PlayTypes.h"
+
+#include "platform/Reflection.h"
+#include "props/ParkingSpot.h"
+
+namespace mb {
+
+void registerPlayTypes(TypeRegistry& r) { r.add<ParkingSpot>("ParkingSpot"); }
+
+}  // namespace mb
