@@ -1,0 +1,227 @@
+#include "app/CommandLine.h"
+
+#include "app/Numbers.h"
+
+namespace mb {
+namespace {
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+class Parser {
+public:
+    explicit Parser(const std::vector<std::string>& args) : args_(args) {}
+
+    CommandLineResult run() {
+        while (error_.empty() && i_ < args_.size()) {
+            const std::string& a = args_[i_++];
+            if (a.size() > 1 && a[0] == '-')
+                option(a);
+            else
+                positional(a);
+        }
+        if (error_.empty() && !help_) validate();
+        if (!error_.empty()) return {std::nullopt, error_};
+        if (help_) cl_.command = AppCommand::Help;
+        return {cl_, {}};
+    }
+
+private:
+    void option(const std::string& a) {
+        std::string name = a;
+        std::optional<std::string> inlineValue;
+        if (startsWith(a, "--")) {
+            std::size_t eq = a.find('=');
+            if (eq != std::string::npos) {
+                name = a.substr(0, eq);
+                inlineValue = a.substr(eq + 1);
+            }
+        }
+        auto flag = [&](bool& target) {
+            if (inlineValue) return fail(name + " takes no value");
+            if (target) return fail(name + " is given twice");
+            target = true;
+        };
+        if (name == "--help" || name == "-h") {
+            help_ = true;
+        } else if (name == "--headless") {
+            flag(headless_);
+        } else if (name == "--scenario") {
+            flag(scenarioFlag_);
+        } else if (name == "--memory-prefs") {
+            flag(cl_.memoryPrefs);
+        } else if (name == "--verbose" || name == "-v") {
+            flag(cl_.verbose);
+        } else if (name == "--scene") {
+            text(name, inlineValue, cl_.scene);
+        } else if (name == "--prefs") {
+            text(name, inlineValue, cl_.prefsPath);
+        } else if (name == "--assets") {
+            text(name, inlineValue, cl_.assetDir);
+        } else if (name == "--screenshot") {
+            text(name, inlineValue, cl_.screenshot);
+        } else if (name == "--frames") {
+            std::optional<std::string> v;
+            if (!text(name, inlineValue, v)) return;
+            auto n = parseInteger(*v);
+            if (!n || *n < 0) return fail("--frames needs a whole number of 0 or more, not \"" + *v + "\"");
+            cl_.frames = *n;
+        } else if (name == "--seconds") {
+            std::optional<std::string> v;
+            if (!text(name, inlineValue, v)) return;
+            auto s = parseReal(*v);
+            if (!s || *s < 0) return fail("--seconds needs a number of 0 or more, not \"" + *v + "\"");
+            cl_.seconds = *s;
+        } else if (name == "--seed") {
+            std::optional<std::string> v;
+            if (!text(name, inlineValue, v)) return;
+            auto s = parseUnsigned(*v);
+            if (!s) return fail("--seed needs a whole number of 0 or more, not \"" + *v + "\"");
+            cl_.seed = *s;
+        } else {
+            fail("unknown option \"" + name + "\"");
+        }
+    }
+
+    // Takes the option's value (inline or the next argument) into `target`.
+    bool text(const std::string& name, const std::optional<std::string>& inlineValue,
+              std::optional<std::string>& target) {
+        if (target) {
+            fail(name + " is given twice");
+            return false;
+        }
+        if (inlineValue) {
+            if (inlineValue->empty()) {
+                fail(name + " needs a value");
+                return false;
+            }
+            target = *inlineValue;
+            return true;
+        }
+        if (i_ >= args_.size() || startsWith(args_[i_], "--") || args_[i_].empty()) {
+            fail(name + " needs a value");
+            return false;
+        }
+        target = args_[i_++];
+        return true;
+    }
+
+    void positional(const std::string& a) {
+        if (!word_ && !scenarioFlag_) {
+            if (a == "help") {
+                help_ = true;
+                return;
+            }
+            if (a == "scenario" || a == "check") {
+                word_ = a == "scenario" ? AppCommand::Scenario : AppCommand::Check;
+                return;
+            }
+            if (a == "prefs") {
+                word_ = AppCommand::Prefs;
+                prefsWords();
+                return;
+            }
+        }
+        if (scenarioFlag_ || word_ == AppCommand::Scenario || word_ == AppCommand::Check) {
+            cl_.files.push_back(a);
+            return;
+        }
+        fail("unexpected argument \"" + a + "\"");
+    }
+
+    // Everything after "prefs" belongs to the prefs command, except where the store is.
+    void prefsWords() {
+        while (error_.empty() && i_ < args_.size()) {
+            const std::string& a = args_[i_++];
+            if (a == "--prefs" || startsWith(a, "--prefs=")) {
+                option(a);
+            } else if (a == "--help" || a == "-h") {
+                cl_.prefsArgs.push_back("help");
+            } else {
+                cl_.prefsArgs.push_back(a);
+            }
+        }
+    }
+
+    void validate() {
+        if (cl_.frames && cl_.seconds) return fail("give --frames or --seconds, not both");
+        if (cl_.prefsPath && cl_.memoryPrefs) return fail("give --prefs or --memory-prefs, not both");
+
+        if (word_ == AppCommand::Prefs) {
+            if (headless_ || scenarioFlag_ || anyRunOption() || cl_.memoryPrefs || cl_.seed ||
+                cl_.assetDir || cl_.verbose)
+                return fail("prefs takes only --prefs PATH besides its own words");
+            cl_.command = AppCommand::Prefs;
+            return;
+        }
+        if (word_ == AppCommand::Check) {
+            if (headless_ || scenarioFlag_ || anyRunOption() || cl_.prefsPath || cl_.memoryPrefs ||
+                cl_.seed || cl_.assetDir)
+                return fail("check takes only scene document files");
+            if (cl_.files.empty()) return fail("check needs at least one file");
+            cl_.command = AppCommand::Check;
+            return;
+        }
+        if (word_ == AppCommand::Scenario || scenarioFlag_) {
+            if (word_ == AppCommand::Scenario && scenarioFlag_) return fail("--scenario is given twice");
+            if (anyRunOption())
+                return fail("scenarios choose their own scenes and frames: --scene, --frames, --seconds and "
+                            "--screenshot are not used with them");
+            if (cl_.files.empty()) return fail("--scenario needs at least one file");
+            cl_.command = AppCommand::Scenario;
+            return;
+        }
+        if (headless_) {
+            if (cl_.screenshot)
+                return fail("--screenshot needs the window: it can't be used with --headless");
+            cl_.command = AppCommand::Headless;
+            return;
+        }
+        if (cl_.screenshot && !cl_.frames && !cl_.seconds)
+            return fail("--screenshot needs --frames N or --seconds S: when to take the picture");
+        cl_.command = AppCommand::Play;
+    }
+
+    bool anyRunOption() const {
+        return cl_.scene || cl_.frames || cl_.seconds || cl_.screenshot;
+    }
+
+    void fail(const std::string& message) {
+        if (error_.empty()) error_ = message;
+    }
+
+    const std::vector<std::string>& args_;
+    std::size_t i_ = 0;
+    CommandLine cl_;
+    std::optional<AppCommand> word_;
+    bool headless_ = false;
+    bool scenarioFlag_ = false;
+    bool help_ = false;
+    std::string error_;
+};
+
+}  // namespace
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& args) { return Parser(args).run(); }
+
+std::string usageText() {
+    return "usage:\n"
+           "  morphbot [--scene NAME] [--frames N | --seconds S] [--screenshot FILE] [COMMON]\n"
+           "      play in a window; with --screenshot, save a picture after N frames and quit\n"
+           "  morphbot --headless [--scene NAME] [--frames N | --seconds S] [COMMON]\n"
+           "      run without window or sound at 60 frames a second of game time\n"
+           "  morphbot --headless --scenario FILE... [COMMON]   (or: morphbot scenario FILE...)\n"
+           "      run scenario files; exit 0 when all pass, 1 on a failure, 2 on bad input\n"
+           "  morphbot prefs list | get KEY | set KEY int|float VALUE | reset [--prefs PATH]\n"
+           "      look at or edit the stored preferences\n"
+           "  morphbot check FILE...\n"
+           "      validate scene documents\n"
+           "common options:\n"
+           "  --seed N            seed of the run's random numbers\n"
+           "  --prefs PATH        the preferences file (else $MORPHBOT_PREFS, else the user's data folder)\n"
+           "  --memory-prefs      keep preferences in memory only\n"
+           "  --assets PATH       the asset folder (scenes/, prefabs/, build.json)\n"
+           "  --verbose, -v       print every log line\n"
+           "  --help, -h          this text\n";
+}
+
+}  // namespace mb

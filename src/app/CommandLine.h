@@ -1,0 +1,50 @@
+#pragma once
+// The `morphbot` command line.
+//
+//   morphbot [OPTIONS]                         the game in a window
+//   morphbot --headless [OPTIONS]              the game without window or sound
+//   morphbot --headless --scenario FILE...     run scenario files (also: morphbot scenario FILE...)
+//   morphbot prefs list|get|set|reset ...      look at or edit the stored preferences
+//   morphbot check FILE...                     validate scene documents
+//   morphbot help | --help | -h
+//
+// Options: --scene NAME, --frames N | --seconds S, --seed N, --prefs PATH | --memory-prefs,
+// --assets PATH, --screenshot FILE (window only), --verbose. "--name=value" works too.
+// Parsing never throws: a bad command line gives an error message for the user.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mb {
+
+enum class AppCommand { Play, Headless, Scenario, Prefs, Check, Help };
+
+struct CommandLine {
+    AppCommand command = AppCommand::Play;
+    std::optional<std::string> scene;
+    std::optional<std::int64_t> frames;
+    std::optional<double> seconds;
+    std::optional<std::uint64_t> seed;
+    std::optional<std::string> prefsPath;
+    bool memoryPrefs = false;
+    std::optional<std::string> assetDir;
+    std::optional<std::string> screenshot;
+    bool verbose = false;
+    std::vector<std::string> files;      // scenario or check files
+    std::vector<std::string> prefsArgs;  // the words after "prefs"
+};
+
+struct CommandLineResult {
+    std::optional<CommandLine> commandLine;  // set when the command line is good
+    std::string error;                       // why it is not, for the user
+};
+
+// `args` are the arguments after the program name.
+CommandLineResult parseCommandLine(const std::vector<std::string>& args);
+
+// The usage text printed for help and after a bad command line.
+std::string usageText();
+
+}  // namespace mb

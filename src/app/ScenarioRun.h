@@ -1,0 +1,65 @@
+#pragma once
+// Running a scenario against a world: the steps in order, frames of 1/60 s, objects found by
+// scene path or scene data id, and a report that names the file and line of every failure.
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+#include "app/Scenario.h"
+
+namespace mb {
+
+class GameObject;
+class World;
+
+// Finds an object of the loaded scene by its scene data id ("truck_a/cab"); null when none.
+// Empty when the scene source keeps no ids.
+using ObjectIds = std::function<GameObject*(const std::string& id)>;
+
+class ScenarioRun {
+public:
+    static constexpr float kFrameStep = 1.0f / 60.0f;
+
+    ScenarioRun(World& world, ObjectIds ids, std::ostream& out)
+        : world_(world), ids_(std::move(ids)), out_(out) {}
+
+    World& world() { return world_; }
+    // Where the run reports (and `show` prints).
+    std::ostream& out() { return out_; }
+
+    // An object named by a scenario: "@id" through the scene's ids; else a path from a top-level
+    // object ("Canvas/Panel/Play"); else a name that exactly one object has. Inactive objects are
+    // found too. Null, with the reason in `why`, when there is no such object.
+    GameObject* find(const std::string& ref, std::string& why);
+
+    // Frames of kFrameStep seconds.
+    void frames(std::int64_t count);
+    // Runs frames until `count` more physics steps have run; `afterStep` (if set) is called once
+    // for every step, after the frame it ran in. Error when time stands still.
+    StepOutcome steps(std::int64_t count, const std::function<void()>& afterStep = {});
+
+private:
+    World& world_;
+    ObjectIds ids_;
+    std::ostream& out_;
+};
+
+struct ScenarioReport {
+    int steps = 0;          // steps run
+    int expectations = 0;   // expectations checked
+    int failures = 0;       // expectations that did not hold
+    int stoppedAtLine = 0;  // the line of the error that stopped the run, 0 when none
+    bool passed() const { return failures == 0 && stoppedAtLine == 0; }
+};
+
+// Prints the lines that could not be read, as "file:line: problem", and a FAIL line.
+void printScenarioProblems(const Scenario& scenario, std::ostream& out);
+
+// Runs every step (nothing when the scenario has problems: they are printed); failures and errors are printed to `out` as "file:line: ...". With `verbose`,
+// every log line is printed too (else the log's errors only).
+ScenarioReport runScenario(const Scenario& scenario, World& world, const ObjectIds& ids,
+                           std::ostream& out, bool verbose = false);
+
+}  // namespace mb

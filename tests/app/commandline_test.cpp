@@ -1,0 +1,109 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace mb {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(CommandLine, ReadsEachCommandAndItsOptions) {
+    struct Case {
+        Args args;
+        AppCommand command;
+    };
+    const Case cases[] = {
+        {{}, AppCommand::Play},
+        {{"--scene", "gameplay", "--seed", "7"}, AppCommand::Play},
+        {{"--screenshot", "shot.png", "--frames", "30"}, AppCommand::Play},
+        {{"--headless"}, AppCommand::Headless},
+        {{"--headless", "--frames", "0"}, AppCommand::Headless},
+        {{"--headless", "--seconds=2.5", "--memory-prefs"}, AppCommand::Headless},
+        {{"--headless", "--scenario", "a.txt", "b.txt"}, AppCommand::Scenario},
+        {{"--scenario", "a.txt"}, AppCommand::Scenario},
+        {{"scenario", "a.txt", "--seed", "3", "-v"}, AppCommand::Scenario},
+        {{"prefs", "set", "Cash", "int", "500"}, AppCommand::Prefs},
+        {{"--prefs", "p.db", "prefs", "list"}, AppCommand::Prefs},
+        {{"check", "assets/scenes/gameplay.json"}, AppCommand::Check},
+        {{"help"}, AppCommand::Help},
+        {{"--headless", "-h"}, AppCommand::Help},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.args) joined += a + " ";
+        CommandLineResult r = parseCommandLine(c.args);
+        ASSERT_TRUE(r.commandLine) << joined << ": " << r.error;
+        EXPECT_EQ(r.commandLine->command, c.command) << joined;
+    }
+}
+
+TEST(CommandLine, KeepsTheValues) {
+    CommandLineResult r = parseCommandLine({"--headless", "--scene=gameplay", "--frames", "120", "--seed",
+                                            "18446744073709551615", "--prefs", "/tmp/p.db", "--assets", "a"});
+    ASSERT_TRUE(r.commandLine) << r.error;
+    const CommandLine& cl = *r.commandLine;
+    EXPECT_EQ(cl.scene, "gameplay");
+    EXPECT_EQ(cl.frames, 120);
+    EXPECT_FALSE(cl.seconds);
+    EXPECT_EQ(cl.seed, 18446744073709551615ull);
+    EXPECT_EQ(cl.prefsPath, "/tmp/p.db");
+    EXPECT_EQ(cl.assetDir, "a");
+
+    r = parseCommandLine({"prefs", "set", "Cash", "int", "-5", "--prefs", "x.db"});
+    ASSERT_TRUE(r.commandLine) << r.error;
+    EXPECT_EQ(r.commandLine->prefsArgs, (Args{"set", "Cash", "int", "-5"}));
+    EXPECT_EQ(r.commandLine->prefsPath, "x.db");
+
+    r = parseCommandLine({"scenario", "a.txt", "b.txt"});
+    ASSERT_TRUE(r.commandLine);
+    EXPECT_EQ(r.commandLine->files, (Args{"a.txt", "b.txt"}));
+}
+
+TEST(CommandLine, RefusesBadCommandLinesWithAReason) {
+    struct Case {
+        Args args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--fast"}, "unknown option \"--fast\""},
+        {{"-x"}, "unknown option \"-x\""},
+        {{"--scene"}, "--scene needs a value"},
+        {{"--scene", "--headless"}, "--scene needs a value"},
+        {{"--scene="}, "--scene needs a value"},
+        {{"--headless", "--frames", "ten"}, "--frames needs a whole number of 0 or more, not \"ten\""},
+        {{"--headless", "--frames", "-1"}, "--frames needs a whole number of 0 or more, not \"-1\""},
+        {{"--headless", "--frames", "1.5"}, "--frames needs a whole number"},
+        {{"--headless", "--frames", "99999999999999999999"}, "--frames needs a whole number"},
+        {{"--headless", "--seconds", "nan"}, "--seconds needs a number of 0 or more, not \"nan\""},
+        {{"--headless", "--seconds", "-2"}, "--seconds needs a number of 0 or more"},
+        {{"--headless", "--seconds", "1e999"}, "--seconds needs a number"},
+        {{"--seed", "-3"}, "--seed needs a whole number of 0 or more, not \"-3\""},
+        {{"--seed", "+-3"}, "--seed needs a whole number"},
+        {{"--headless", "--frames", "1", "--seconds", "1"}, "give --frames or --seconds, not both"},
+        {{"--prefs", "a", "--memory-prefs"}, "give --prefs or --memory-prefs, not both"},
+        {{"--scene", "a", "--scene", "b"}, "--scene is given twice"},
+        {{"--headless", "--headless"}, "--headless is given twice"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--headless", "--screenshot", "a.png", "--frames", "3"}, "--screenshot needs the window"},
+        {{"--screenshot", "a.png"}, "--screenshot needs --frames N or --seconds S"},
+        {{"--headless", "--scenario"}, "--scenario needs at least one file"},
+        {{"scenario"}, "--scenario needs at least one file"},
+        {{"scenario", "a.txt", "--frames", "3"}, "--frames"},
+        {{"--scenario", "a.txt", "--scene", "gameplay"}, "--scene"},
+        {{"check"}, "check needs at least one file"},
+        {{"check", "a.json", "--seed", "1"}, "check takes only scene document files"},
+        {{"--headless", "prefs", "list"}, "prefs takes only --prefs PATH"},
+        {{"--headless", "gameplay"}, "unexpected argument \"gameplay\""},
+        {{"play"}, "unexpected argument \"play\""},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.args) joined += a + " ";
+        CommandLineResult r = parseCommandLine(c.args);
+        EXPECT_FALSE(r.commandLine) << joined;
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << joined << "\n  error: " << r.error;
+    }
+}
+
+}  // namespace
+}  // namespace mb
