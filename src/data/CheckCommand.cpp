@@ -1,0 +1,82 @@
+#include "data/CheckCommand.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "data/SceneLibrary.h"
+#include "platform/Assets.h"
+#include "platform/PlatformTypes.h"
+#include "platform/Reflection.h"
+
+namespace mb {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The nearest folder above the file with an assets.json, written the way the file was given so
+// that problems in prefabs name them as the user would; else the folder above the file's own.
+fs::path assetDirOf(const fs::path& file) {
+    std::error_code ec;
+    for (const fs::path& start : {file.lexically_normal(), fs::absolute(file, ec).lexically_normal()}) {
+        fs::path dir = start.parent_path();
+        while (true) {
+            if (fs::exists(dir / "assets.json", ec)) return dir;
+            if (dir.empty() || dir == dir.parent_path()) break;
+            dir = dir.parent_path();
+        }
+    }
+    return file.lexically_normal().parent_path().parent_path();
+}
+
+struct Folder {
+    Assets assets;
+    std::unique_ptr<SceneLibrary> library;
+};
+
+}  // namespace
+
+int runCheckCommand(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
+    const char* usage = "usage: morphbot check FILE...   (scene or prefab documents)\n";
+    if (files.empty()) {
+        err << usage;
+        return 2;
+    }
+    for (const std::string& f : files)
+        if (!f.empty() && f[0] == '-') {
+            err << "morphbot check: unknown option " << f << "\n" << usage;
+            return 2;
+        }
+    registerPlatformTypes(TypeRegistry::global());
+
+    std::map<fs::path, Folder> folders;
+    std::set<std::string> printed;  // a prefab shared by several files is reported once
+    auto report = [&](const Diagnostic& d) {
+        if (printed.insert(d.toString()).second) out << d.toString() << "\n";
+    };
+    bool missing = false;
+    for (const std::string& f : files) {
+        std::error_code ec;
+        if (!fs::is_regular_file(f, ec)) {
+            err << f << ": no such file\n";
+            missing = true;
+            continue;
+        }
+        fs::path dir = assetDirOf(f);
+        auto [it, added] = folders.try_emplace(dir);
+        Folder& folder = it->second;
+        if (added) {
+            folder.library = std::make_unique<SceneLibrary>(dir, folder.assets);
+            for (const Diagnostic& d : folder.library->problems()) report(d);
+        }
+        for (const Diagnostic& d : folder.library->checkFile(f)) report(d);
+    }
+    std::size_t problems = printed.size();
+    if (problems > 0) err << "morphbot check: " << problems << (problems == 1 ? " problem\n" : " problems\n");
+    if (missing) return 2;
+    return problems > 0 ? 1 : 0;
+}
+
+}  // namespace mb

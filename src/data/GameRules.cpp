@@ -1,0 +1,13 @@
+#include "data/CheckRules.h"
+
+namespace mb {
+
+// The rules of the game's components on their scene data, by component name. Add one line per
+// requirement that a component leaves to the scene data, e.g.
+//   rules.listLength("levelmanager", "Trans", 4);
+//   rules.listCoversLevels("levelmanager", "targets");
+void addGameRules(CheckRules& rules) {
+    (void)rules;
+}
+
+}  // namespace mb
