@@ -287,6 +287,10 @@ public:
     TypeInfo& add(const std::string& name) {
         TypeInfo& info = typeInfoOf<T>();
         if (find(name) == &info) return info;
+        if (info.name == name) {  // already filled in by another registry: its fields are there
+            types_[name] = &info;
+            return info;
+        }
         info.name = name;
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
             info.create = [] { return std::unique_ptr<mb::Component>(new T()); };
