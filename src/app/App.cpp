@@ -1,0 +1,110 @@
+#include "app/App.h"
+
+#include <ostream>
+
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "app/Headless.h"
+#include "app/RegisterTypes.h"
+#include "app/RunWindowed.h"
+#include "app/ScenarioCommand.h"
+#include "data/CheckCommand.h"
+#include "engine/prefs/PreferencePath.h"
+#include "engine/prefs/PrefsCommand.h"
+#include "engine/prefs/SqlitePreferences.h"
+
+namespace mb {
+namespace {
+
+int prefsCommand(const CommandLine& cl, std::ostream& out, std::ostream& err) {
+    std::optional<std::filesystem::path> file = resolvePreferencePath(cl.prefsPath, processEnv);
+    if (!file) {
+        err << "morphbot: no place for the preferences file: set HOME or MORPHBOT_PREFS, or give --prefs PATH\n";
+        return 2;
+    }
+    std::unique_ptr<Preferences> store =
+        SqlitePreferences::open(*file, [&err](const std::string& line) { err << "morphbot: " << line << "\n"; });
+    if (!dynamic_cast<SqlitePreferences*>(store.get())) {
+        // The game would go on in memory; a tool that edits the file must not pretend to.
+        err << "morphbot: the preferences file \"" << file->string() << "\" can't be used\n";
+        return 1;
+    }
+    return runPrefsCommand(cl.prefsArgs, *store, out, err);
+}
+
+int checkCommand(const CommandLine& cl, std::ostream& out, std::ostream& err) {
+    registerAllTypes();  // the documents name the game's component types
+    return runCheckCommand(cl.files, out, err);
+}
+
+GameOptions gameOptions(const CommandLine& cl, const AppEnvironment& env) {
+    GameOptions g;
+    g.assetDir = resolveAssetDir(cl.assetDir, env.executable, env.compiledAssetDir);
+    g.scene = cl.scene;
+    g.seed = cl.seed;
+    g.prefsPath = cl.prefsPath;
+    g.memoryPrefs = cl.memoryPrefs;
+    return g;
+}
+
+int headless(const CommandLine& cl, const AppEnvironment& env, std::ostream& out, std::ostream& err) {
+    HeadlessRun run;
+    run.game = gameOptions(cl, env);
+    run.frames = cl.frames;
+    run.seconds = cl.seconds;
+    run.verbose = cl.verbose;
+    return runHeadless(run, out, err);
+}
+
+}  // namespace
+
+int runMorphbot(const std::vector<std::string>& args, const AppEnvironment& env, std::ostream& out,
+                std::ostream& err) {
+    CommandLineResult parsed = parseCommandLine(args);
+    if (!parsed.commandLine) {
+        err << "morphbot: " << parsed.error << "\n\n" << usageText();
+        return 2;
+    }
+    const CommandLine& cl = *parsed.commandLine;
+    switch (cl.command) {
+        case AppCommand::Help:
+            out << usageText();
+            return 0;
+        case AppCommand::Prefs:
+            return prefsCommand(cl, out, err);
+        case AppCommand::Check:
+            return checkCommand(cl, out, err);
+        case AppCommand::Scenario: {
+            ScenarioOptions options;
+            options.assetDir = resolveAssetDir(cl.assetDir, env.executable, env.compiledAssetDir);
+            options.seed = cl.seed;
+            options.prefsPath = cl.prefsPath;
+            options.verbose = cl.verbose;
+            options.isolate = env.isolateScenarios;
+            return runScenarioFiles(cl.files, options, out, err);
+        }
+        case AppCommand::Headless:
+            return headless(cl, env, out, err);
+        case AppCommand::Play: {
+            std::string whyNot;
+            if (windowAvailable(whyNot)) {
+                WindowedRun run;
+                run.game = gameOptions(cl, env);
+                run.frames = cl.frames;
+                run.seconds = cl.seconds;
+                run.screenshot = cl.screenshot;
+                run.verbose = cl.verbose;
+                return runWindowed(run, out, err);
+            }
+            if (cl.screenshot) {
+                err << "morphbot: can't take a screenshot: " << whyNot << "\n";
+                return 1;
+            }
+            err << "morphbot: " << whyNot << "; running headless instead\n";
+            return headless(cl, env, out, err);
+        }
+    }
+    return 2;
+}
+
+}  // namespace mb

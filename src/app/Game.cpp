@@ -1,0 +1,100 @@
+#include "app/Game.h"
+
+#include <system_error>
+
+#include "app/RegisterTypes.h"
+#include "data/SceneLibrary.h"
+#include "engine/prefs/PreferencePath.h"
+#include "engine/prefs/SqlitePreferences.h"
+#include "platform/Assets.h"
+
+namespace mb {
+
+namespace fs = std::filesystem;
+
+Game::Game(GameOptions options, Log::Sink logSink) : options_(std::move(options)) {
+    registerAllTypes();
+    world_ = std::make_unique<World>();
+    world_->log().setSink(std::move(logSink));
+    if (options_.seed) world_->random().setSeed(*options_.seed);
+
+    Log& log = world_->log();
+    std::optional<fs::path> file;
+    if (!options_.memoryPrefs) file = resolvePreferencePath(options_.prefsPath, processEnv);
+    if (file) {
+        prefs_ = SqlitePreferences::open(*file, [&log](const std::string& line) { log.warning(line); });
+    } else {
+        if (!options_.memoryPrefs)
+            log.warning("preferences: no place for the file (no HOME, no MORPHBOT_PREFS); progress is kept in "
+                        "memory only");
+        prefs_ = std::make_unique<MemoryPreferences>();
+    }
+    world_->setPreferences(*prefs_);
+}
+
+Game::~Game() {
+    // The scene's components may still write preferences as they go, so the world goes first.
+    world_->setSceneSource(nullptr);
+    world_.reset();
+    scenes_.reset();
+    prefs_.reset();
+}
+
+bool Game::openAssets(std::string& error) {
+    std::error_code ec;
+    if (!fs::is_directory(options_.assetDir, ec)) {
+        error = "no asset folder at \"" + options_.assetDir.string() + "\" (give one with --assets PATH)";
+        return false;
+    }
+    scenes_ = std::make_unique<SceneLibrary>(options_.assetDir, world_->service<Assets>());
+    if (!scenes_->problems().empty()) {
+        error = "the asset folder \"" + options_.assetDir.string() + "\" has problems:";
+        for (const Diagnostic& d : scenes_->problems()) error += "\n  " + d.toString();
+        scenes_.reset();
+        return false;
+    }
+    world_->setSceneSource(scenes_.get());
+    world_->setBuildList(scenes_->buildList());
+    return true;
+}
+
+bool Game::loadFirstScene(std::string& error) {
+    const std::vector<std::string>& list = world_->buildList();
+    std::string name;
+    if (options_.scene) {
+        name = *options_.scene;
+        if (world_->sceneIndex(name) < 0) {
+            std::string names;
+            for (const std::string& n : list) names += (names.empty() ? "" : ", ") + n;
+            error = "no scene \"" + name + "\" in the build list (scenes: " + (names.empty() ? "none" : names) + ")";
+            return false;
+        }
+    } else {
+        if (list.empty()) {
+            error = "the build list (build.json) names no scene";
+            return false;
+        }
+        name = list.front();
+    }
+    if (world_->loadSceneNow(name)) return true;
+    error = "the scene \"" + name + "\" could not be loaded";
+    if (scenes_)
+        for (const Diagnostic& d : scenes_->lastDiagnostics()) error += "\n  " + d.toString();
+    return false;
+}
+
+ObjectIds Game::objectIds() { return {}; }
+
+fs::path resolveAssetDir(const std::optional<std::string>& commandLine, const fs::path& executable,
+                         const std::string& compiledIn) {
+    if (commandLine) return fs::path(*commandLine);
+    std::error_code ec;
+    if (!executable.empty()) {
+        fs::path beside = executable.parent_path() / "assets";
+        if (fs::is_directory(beside, ec)) return beside;
+    }
+    if (!compiledIn.empty()) return fs::path(compiledIn);
+    return fs::path("assets");
+}
+
+}  // namespace mb

@@ -1,0 +1,61 @@
+#pragma once
+// The game's start-up, shared by the windowed and the headless runs: the world with its
+// services, the registered types, the preference store and the scene library, and the first
+// scene. A run makes one Game and then calls world().frame() in its own loop.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/ScenarioRun.h"
+#include "platform/World.h"
+
+namespace mb {
+
+class SceneLibrary;
+
+struct GameOptions {
+    std::filesystem::path assetDir;          // holds scenes/, prefabs/, assets.json, build.json
+    std::optional<std::string> scene;        // the first scene; else build index 0
+    std::optional<std::uint64_t> seed;       // else the world's fixed default
+    std::optional<std::string> prefsPath;    // --prefs; else $MORPHBOT_PREFS, else the user's data folder
+    bool memoryPrefs = false;                // keep preferences in memory only
+};
+
+class Game {
+public:
+    // Makes the world, registers the types and opens the preference store. Log lines (the store's
+    // too) go to `logSink`.
+    Game(GameOptions options, Log::Sink logSink);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Reads the asset folder: the named assets and the build list. False, with every problem in
+    // `error`, when the folder or its documents are unusable.
+    bool openAssets(std::string& error);
+    // Loads the first scene (the option's, else build index 0). False with the reason.
+    bool loadFirstScene(std::string& error);
+
+    World& world() { return *world_; }
+    Preferences& prefs() { return *prefs_; }
+    SceneLibrary* scenes() { return scenes_.get(); }
+    const GameOptions& options() const { return options_; }
+    // Objects of the loaded scene by scene data id; empty while the scene library keeps no ids.
+    ObjectIds objectIds();
+
+private:
+    GameOptions options_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<Preferences> prefs_;
+    std::unique_ptr<SceneLibrary> scenes_;
+};
+
+// The asset folder: the command line's, else an "assets" folder beside the executable, else the
+// one the build was made from (`compiledIn`), else "assets" in the working folder.
+std::filesystem::path resolveAssetDir(const std::optional<std::string>& commandLine,
+                                      const std::filesystem::path& executable, const std::string& compiledIn);
+
+}  // namespace mb

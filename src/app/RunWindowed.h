@@ -1,0 +1,29 @@
+#pragma once
+// The game in a window. The windowed engine fills RunWindowed.cpp; until it does, the stub there
+// says that this build has no window, and the command line falls back to the headless game.
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "app/Game.h"
+
+namespace mb {
+
+struct WindowedRun {
+    GameOptions game;
+    std::optional<std::int64_t> frames;   // quit after this many frames
+    std::optional<double> seconds;        // or after this much game time
+    std::optional<std::string> screenshot;  // save the last frame's picture here (PNG), then quit
+    bool verbose = false;
+};
+
+// Whether this build and this machine can open a window; why not when it can't.
+bool windowAvailable(std::string& whyNot);
+
+// Runs the game in a window until the player quits (or the frames or seconds are up). Returns
+// the exit status.
+int runWindowed(const WindowedRun& run, std::ostream& out, std::ostream& err);
+
+}  // namespace mb

@@ -1,0 +1,93 @@
+#include "app/ScenarioCommand.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/Game.h"
+#include "app/Scenario.h"
+#include "app/ScenarioRun.h"
+
+namespace mb {
+
+int runScenarioFile(const std::string& file, const ScenarioOptions& options, std::ostream& out, std::ostream& err) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
+        err << "morphbot: can't read the scenario file \"" << file << "\"\n";
+        return 2;
+    }
+    Scenario scenario = parseScenario(text.str(), file);
+    if (!scenario.problems.empty()) {
+        printScenarioProblems(scenario, out);
+        return 2;
+    }
+
+    GameOptions game;
+    game.assetDir = options.assetDir;
+    game.seed = options.seed;
+    game.prefsPath = options.prefsPath;
+    game.memoryPrefs = !options.prefsPath;
+    Game g(game, [&err](Log::Level level, const std::string& line) {
+        if (level != Log::Level::Info) err << "morphbot: " << toString(level) << ": " << line << "\n";
+    });
+    std::string error;
+    if (!g.openAssets(error)) {
+        err << "morphbot: " << error << "\n";
+        return 2;
+    }
+    ScenarioReport report = runScenario(scenario, g.world(), g.objectIds(), out, options.verbose);
+    return report.passed() ? 0 : 1;
+}
+
+namespace {
+
+int runInChild(const std::string& file, const ScenarioOptions& options, std::ostream& out, std::ostream& err) {
+    out.flush();
+    err.flush();
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid < 0) return runScenarioFile(file, options, out, err);  // no child: run here
+    if (pid == 0) {
+        int status = runScenarioFile(file, options, out, err);
+        out.flush();
+        err.flush();
+        std::fflush(nullptr);
+        _exit(status);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            err << "morphbot: lost the run of \"" << file << "\"\n";
+            return 1;
+        }
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    out << "FAIL " << file << ": the run crashed";
+    if (WIFSIGNALED(status)) out << " (signal " << WTERMSIG(status) << ")";
+    out << "\n";
+    return 1;
+}
+
+}  // namespace
+
+int runScenarioFiles(const std::vector<std::string>& files, const ScenarioOptions& options, std::ostream& out,
+                     std::ostream& err) {
+    int worst = 0, passed = 0;
+    for (const std::string& file : files) {
+        int status = options.isolate ? runInChild(file, options, out, err) : runScenarioFile(file, options, out, err);
+        if (status == 0) ++passed;
+        if (status > worst) worst = status;
+    }
+    if (files.size() > 1)
+        out << "scenarios: " << passed << " of " << files.size() << " passed\n";
+    return worst;
+}
+
+}  // namespace mb

@@ -1,0 +1,212 @@
+// Runs the morphbot program itself: exit statuses and what it prints.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFiles = std::string(MB_TEST_DIR) + "/app/files";
+const std::string kAssets = kFiles + "/assets";
+
+struct Result {
+    int status = -1;
+    std::string output;  // standard output and error together
+};
+
+// Runs MB_BINARY with `args` (no shell), with MORPHBOT_PREFS set to `prefs` (unset when empty).
+Result morphbot(const std::vector<std::string>& args, const std::string& prefs = "") {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        dup2(fds[1], 2);
+        close(fds[0]);
+        close(fds[1]);
+        if (prefs.empty()) unsetenv("MORPHBOT_PREFS");
+        else setenv("MORPHBOT_PREFS", prefs.c_str(), 1);
+        std::vector<char*> argv;
+        std::string binary = MB_BINARY;
+        argv.push_back(binary.data());
+        std::vector<std::string> copy = args;
+        for (std::string& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(binary.c_str(), argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    Result r;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) r.output.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return r;
+}
+
+class TempDir {
+public:
+    TempDir() : path_(fs::temp_directory_path() / ("morphbot_app_" + std::to_string(getpid()))) {
+        fs::create_directories(path_);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+TEST(Morphbot, APassingScenarioExitsWithZero) {
+    std::string file = kFiles + "/pass.txt";
+    Result r = morphbot({"--headless", "--assets", kAssets, "--scenario", file});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("PASS " + file + ": 14 steps, 8 expectations"), std::string::npos) << r.output;
+}
+
+TEST(Morphbot, AFailingScenarioNamesTheFileAndLineAndExitsWithOne) {
+    std::string file = kFiles + "/fail.txt";
+    Result r = morphbot({"scenario", file, "--assets", kAssets});
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find(file + ":6: expected plays of sound \"click\" == 2, actual 1"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find(file + ":8: expected text of Canvas/Title == \"Robot\", actual \"Morphbot\""),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("FAIL " + file + ": 2 of 4 expectations failed"), std::string::npos) << r.output;
+}
+
+TEST(Morphbot, AStepThatCannotBeDoneStopsItsFile) {
+    std::string file = kFiles + "/stops.txt";
+    Result r = morphbot({"scenario", "--assets", kAssets, file});
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find(file + ":2: error: the button Canvas/Locked is not interactable"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("FAIL " + file + ": stopped at line 2"), std::string::npos) << r.output;
+}
+
+TEST(Morphbot, AScenarioThatIsNotReadableExitsWithTwo) {
+    std::string bad = kFiles + "/bad.txt";
+    Result r = morphbot({"scenario", "--assets", kAssets, bad});
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find(bad + ":3: unknown command \"jump\""), std::string::npos) << r.output;
+
+    r = morphbot({"scenario", "--assets", kAssets, kFiles + "/no-such-file.txt"});
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("can't read the scenario file \"" + kFiles + "/no-such-file.txt\""), std::string::npos)
+        << r.output;
+
+    r = morphbot({"scenario", "--assets", kFiles + "/nowhere", kFiles + "/pass.txt"});
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("no asset folder at"), std::string::npos) << r.output;
+}
+
+TEST(Morphbot, SeveralFilesRunEachAndGiveTheWorstStatus) {
+    Result r = morphbot({"scenario", "--assets", kAssets, kFiles + "/pass.txt", kFiles + "/fail.txt",
+                         kFiles + "/pass.txt"});
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("scenarios: 2 of 3 passed"), std::string::npos) << r.output;
+}
+
+TEST(Morphbot, EveryScenarioOfTheGamePasses) {
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(std::string(MB_TEST_DIR) + "/scenarios"))
+        if (e.path().extension() == ".txt") files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty());
+    std::vector<std::string> args{"--headless", "--scenario"};
+    args.insert(args.end(), files.begin(), files.end());
+    Result r = morphbot(args);
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST(Morphbot, RunsHeadlessForSomeFrames) {
+    Result r = morphbot({"--headless", "--assets", kAssets, "--scene", "smoke_test", "--frames", "30",
+                         "--memory-prefs"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("headless: 30 frames, 0.5 s, scene \"smoke_test\", 0 log errors"), std::string::npos)
+        << r.output;
+
+    r = morphbot({"--headless", "--assets", kAssets, "--seconds", "0.25", "--memory-prefs"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("headless: 15 frames"), std::string::npos) << r.output;
+
+    r = morphbot({"--headless", "--assets", kAssets, "--scene", "credits", "--frames", "1", "--memory-prefs"});
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("no scene \"credits\" in the build list (scenes: smoke_test, empty)"), std::string::npos)
+        << r.output;
+}
+
+TEST(Morphbot, ABadCommandLineSaysWhyAndShowsTheUsage) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--frames", "x"}, "morphbot: --frames needs a whole number of 0 or more, not \"x\""},
+        {{"--headless", "--screenshot", "a.png", "--frames", "1"}, "--screenshot needs the window"},
+        {{"--bogus"}, "morphbot: unknown option \"--bogus\""},
+        {{"--headless", "--scene"}, "morphbot: --scene needs a value"},
+    };
+    for (const Case& c : cases) {
+        Result r = morphbot(c.args);
+        EXPECT_EQ(r.status, 2) << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("usage:"), std::string::npos) << r.output;
+    }
+    Result help = morphbot({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("morphbot --headless --scenario FILE..."), std::string::npos) << help.output;
+}
+
+TEST(Morphbot, ChecksSceneDocuments) {
+    Result r = morphbot({"check", kAssets + "/scenes/smoke_test.json"});
+    EXPECT_EQ(r.status, 0) << r.output;
+
+    TempDir dir;
+    fs::path bad = dir.path() / "scenes" / "broken.json";
+    fs::create_directories(bad.parent_path());
+    {
+        std::FILE* f = std::fopen(bad.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("{\n  \"objects\": [\n    {\"name\": 3}\n  ]\n}\n", f);
+        std::fclose(f);
+    }
+    r = morphbot({"check", bad.string()});
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find(bad.string() + ":3:"), std::string::npos) << r.output;
+}
+
+TEST(Morphbot, PrefsEditTheFileNamedOnTheCommandLineOrInTheEnvironment) {
+    TempDir dir;
+    std::string file = (dir.path() / "prefs.sqlite3").string();
+    Result r = morphbot({"prefs", "set", "Cash", "int", "1500", "--prefs", file});
+    EXPECT_EQ(r.status, 0) << r.output;
+    r = morphbot({"prefs", "get", "Cash"}, file);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("1500"), std::string::npos) << r.output;
+
+    // A scenario given that file sees the stored value.
+    fs::path scenario = dir.path() / "cash.txt";
+    {
+        std::FILE* f = std::fopen(scenario.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("expect pref Cash == 1500\n", f);
+        std::fclose(f);
+    }
+    r = morphbot({"scenario", "--assets", kAssets, "--prefs", file, scenario.string()});
+    EXPECT_EQ(r.status, 0) << r.output;
+    // Without it the scenario runs on an empty store in memory, whatever the environment says.
+    r = morphbot({"scenario", "--assets", kAssets, scenario.string()}, file);
+    EXPECT_EQ(r.status, 1) << r.output;
+}
+
+}  // namespace
