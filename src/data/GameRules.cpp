@@ -1,4 +1,5 @@
 #include "data/CheckRules.h"
+#include "data/LevelRules.h"
 
 namespace mb {
 
@@ -7,7 +8,7 @@ namespace mb {
 //   rules.listLength("levelmanager", "Trans", 4);
 //   rules.listCoversLevels("levelmanager", "targets");
 void addGameRules(CheckRules& rules) {
-    (void)rules;
+    addLevelRules(rules);
 }
 
 }  // namespace mb

@@ -32,7 +32,8 @@ void levelmanager::awake() {
     instance = this;
     GameObject* templ = requireObject(world().log(), "levelmanager.env", env, 0);
     if (!templ) return;
-    world().instantiate(*templ, transform().position(), transform().rotation());
+    // The template waits inactive in the scene data; its copy is the environment that is shown.
+    world().instantiate(*templ, transform().position(), transform().rotation()).setActive(true);
 }
 
 void levelmanager::start() { setUp(); }

@@ -79,7 +79,7 @@ inline void PlayScene::build(World& w, const PlayData& d) {
     world = &object(w, "city");
     GameObject* root = world.get();
 
-    envTemplate = &object(w, "envTemplate");
+    envTemplate = &object(w, "envTemplate", false);
     object(w, "streetlight", true, envTemplate.get()).transform().setLocalPosition({0, 3, 0});
 
     for (int i = 0; i < 3; ++i) {

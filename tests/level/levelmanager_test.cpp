@@ -46,6 +46,8 @@ TEST_F(LevelSetUp, CopiesTheEnvironmentAtTheManagersPose) {
     EXPECT_EQ(copies[0]->transform().position(), s().manager->transform().position());
     EXPECT_LT(angleBetween(copies[0]->transform().rotation(), s().manager->transform().rotation()), 1e-3f);
     EXPECT_EQ(copies[0]->transform().childCount(), 1u);
+    EXPECT_TRUE(copies[0]->activeInHierarchy());  // the template itself stays hidden
+    EXPECT_FALSE(s().envTemplate->activeSelf());
 }
 
 struct VariantCase {
