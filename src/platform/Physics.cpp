@@ -90,7 +90,18 @@ void CapsuleCollider::reflect(TypeBuilder<CapsuleCollider>& t) {
 
 // ---- Physics ----
 
-void Physics::setBackend(std::unique_ptr<PhysicsBackend> b) { backend_ = std::move(b); }
+void Physics::setBackend(std::unique_ptr<PhysicsBackend> b) {
+    backend_ = std::move(b);
+    if (!backend_) return;
+    // Bodies and colliders that are already live join the new backend.
+    world_.forEachObject([&](GameObject& o) {
+        for (const auto& c : o.components()) {
+            if (!c->live()) continue;
+            if (auto* body = dynamic_cast<Rigidbody*>(c.get())) backend_->bodyEnabled(*body);
+            else if (auto* collider = dynamic_cast<Collider*>(c.get())) backend_->colliderEnabled(*collider);
+        }
+    });
+}
 
 void Physics::step(float dt) {
     if (backend_) backend_->step(dt);

@@ -119,7 +119,11 @@ struct RaycastHit {
     float distance = 0.0f;
 };
 
-// The simulation behind Physics; the engine's Bullet world implements it.
+// The simulation behind Physics; the engine's Bullet world implements it (its header,
+// engine/physics/BulletPhysics.h, has the full rules). As in the common engines, a trigger
+// detects a collider when at least one of the two belongs to a rigid body: a trigger on a static
+// object detects bodies, two colliders without a body never detect each other. Every collider
+// inside a trigger counts on its own.
 class PhysicsBackend {
 public:
     virtual ~PhysicsBackend() = default;
@@ -140,6 +144,7 @@ class Physics {
 public:
     explicit Physics(World& world) : world_(world) {}
 
+    // The bodies and colliders that are live already are handed to the new backend.
     void setBackend(std::unique_ptr<PhysicsBackend> b);
     PhysicsBackend* backend() const { return backend_.get(); }
     Vec3 gravity{0, -9.81f, 0};

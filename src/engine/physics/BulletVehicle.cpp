@@ -1,0 +1,138 @@
+#include "engine/physics/BulletVehicle.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/BulletFilters.h"
+#include "engine/physics/BulletMath.h"
+#include "platform/GameObject.h"
+
+namespace mb::bullet {
+namespace {
+
+constexpr const char* kWheelsName = "Wheel Colliders";
+constexpr float kRollInfluence = 0.1f;  // how much side grip rolls the body; 1 is a real car
+constexpr float kHoldSpeed = 0.5f;      // m/s; slower than this, held brakes stick like static friction
+
+}  // namespace
+
+std::vector<WheelSpec> wheelsOf(const BodyRecord& chassis) {
+    std::vector<WheelSpec> out;
+    Transform& body = chassis.ref->transform();
+    Transform* holder = nullptr;
+    for (Transform* child : body.children())
+        if (child->gameObject().name() == kWheelsName) {
+            holder = child;
+            break;
+        }
+    if (!holder || !holder->gameObject().activeInHierarchy()) return out;
+    static const VehicleWheel defaults;
+    for (Transform* w : holder->children()) {
+        GameObject& o = w->gameObject();
+        if (!o.activeInHierarchy()) continue;
+        WheelSpec s;
+        s.connection = poseInFrame(*w, &body).position - chassis.centerOfMass;
+        if (!isFinite(s.connection)) continue;
+        VehicleWheel* settings = o.getComponent<VehicleWheel>();
+        const VehicleWheel& v = settings ? *settings : defaults;
+        s.settings = settings;
+        s.radius = std::max(finiteOr(v.radius, defaults.radius), 0.01f);
+        s.suspensionDistance = std::max(finiteOr(v.suspensionDistance, defaults.suspensionDistance), 0.01f);
+        s.stiffness = std::max(finiteOr(v.suspensionStiffness, defaults.suspensionStiffness), 0.1f);
+        s.damping = std::clamp(finiteOr(v.suspensionDamping, defaults.suspensionDamping), 0.0f, 1.0f);
+        s.grip = std::max(finiteOr(v.grip, defaults.grip), 0.0f);
+        s.steers = settings ? v.steers : s.connection.z > 0.0f;
+        s.driven = v.driven;
+        out.push_back(s);
+    }
+    return out;
+}
+
+VehicleRig::VehicleRig(btDiscreteDynamicsWorld& world, BodyRecord& chassis, std::vector<WheelSpec> wheels)
+    : world_(world), chassis_(chassis), wheels_(std::move(wheels)), rays_(world, chassis) {
+    vehicle_ = std::make_unique<btRaycastVehicle>(tuning_, chassis.body.get(), &rays_);
+    vehicle_->setCoordinateSystem(0, 1, 2);  // right x, up y, forward z
+    const btVector3 down(0, -1, 0);
+    const btVector3 axle(-1, 0, 0);  // with up y, Bullet rolls this wheel towards +z
+    for (const WheelSpec& s : wheels_) {
+        btWheelInfo& w = vehicle_->addWheel(toBt(s.connection), down, axle, s.suspensionDistance, s.radius,
+                                            tuning_, s.steers);
+        w.m_suspensionStiffness = s.stiffness;
+        float critical = 2.0f * std::sqrt(s.stiffness);
+        w.m_wheelsDampingCompression = s.damping * critical;
+        w.m_wheelsDampingRelaxation = s.damping * critical;
+        w.m_frictionSlip = s.grip;
+        w.m_rollInfluence = kRollInfluence;
+        w.m_maxSuspensionTravelCm = s.suspensionDistance * 100.0f;
+        w.m_maxSuspensionForce = 1e9f;
+    }
+    vehicle_->resetSuspension();
+    chassis.body->setActivationState(DISABLE_DEACTIVATION);
+    world_.addAction(vehicle_.get());
+}
+
+VehicleRig::~VehicleRig() {
+    world_.removeAction(vehicle_.get());
+    if (chassis_.body && !chassis_.kinematic) chassis_.body->forceActivationState(ACTIVE_TAG);
+}
+
+void VehicleRig::drive(const VehicleController& c, Vec3 gravity, float dt) {
+    btRigidBody& chassis = *vehicle_->getRigidBody();
+    float speed = chassis.getLinearVelocity().dot(vehicle_->getForwardVector());
+    bool driving = c.isActiveAndEnabled() && c.hasDriver();
+    float maxSpeed = finiteOr(c.maxSpeed, 0.0f);
+    float motorForce = finiteOr(c.motorForce, 0.0f);
+    float brakeForce = std::max(finiteOr(c.brakeForce, 0.0f), 0.0f);
+    float throttle = driving ? c.throttle() : 0.0f;
+    if ((throttle > 0.0f && speed >= maxSpeed) || (throttle < 0.0f && speed <= -maxSpeed)) throttle = 0.0f;
+    float brake = driving ? c.brake() : 1.0f;
+    if (brake > 0.0f) throttle = 0.0f;  // Bullet ignores the brake of a wheel that drives
+    float steer = driving ? c.steer() * finiteOr(c.maxSteerAngle, 0.0f) * kDegToRad : 0.0f;
+    int grounded = 0;
+    for (int i = 0; i < static_cast<int>(wheels_.size()); ++i) {
+        const WheelSpec& s = wheels_[static_cast<std::size_t>(i)];
+        vehicle_->applyEngineForce(s.driven ? throttle * motorForce : 0.0f, i);
+        // Bullet's brake is the impulse a wheel may take in one step.
+        vehicle_->setBrake(brake * brakeForce * dt, i);
+        vehicle_->setSteeringValue(s.steers ? steer : 0.0f, i);
+        grounded += vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
+    }
+    // Bullet's tyre friction takes away speed after the step has moved the body, so on a slope a
+    // braked vehicle would creep down a little every step. Held brakes grip like static friction
+    // instead: they take up the pull of gravity along the ground, as far as their force goes.
+    if (brake >= 1.0f && grounded > 0 && std::fabs(speed) < kHoldSpeed && chassis.getInvMass() > 0.0f) {
+        const btMatrix3x3& basis = chassis.getWorldTransform().getBasis();
+        btVector3 forward = basis.getColumn(2), right = basis.getColumn(0);
+        btVector3 g = toBt(gravity);
+        btVector3 pull = (forward * g.dot(forward) + right * g.dot(right)) / chassis.getInvMass();
+        float most = brakeForce * static_cast<float>(grounded);
+        if (pull.length() <= most) chassis.applyCentralForce(-pull);
+    }
+}
+
+void VehicleRig::measure(VehicleController& c) {
+    float speed = vehicle_->getRigidBody()->getLinearVelocity().dot(vehicle_->getForwardVector());
+    int grounded = 0;
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+        const btWheelInfo& w = vehicle_->getWheelInfo(i);
+        bool contact = w.m_raycastInfo.m_isInContact;
+        grounded += contact ? 1 : 0;
+        if (VehicleWheel* v = wheels_[static_cast<std::size_t>(i)].settings.get())
+            v->setMeasured(contact, std::fmod(w.m_rotation * kRadToDeg, 360.0f));
+    }
+    c.setMeasured(speed, grounded);
+}
+
+void* VehicleRig::WheelRays::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
+    QueryFilter filter;
+    filter.ignore = &self_;
+    NearestRay ray(filter);
+    world_.rayTest(from, to, ray);
+    if (!ray.hasHit()) return nullptr;
+    result.m_hitPointInWorld = from.lerp(to, ray.m_closestHitFraction);
+    result.m_hitNormalInWorld = ray.normal;
+    result.m_distFraction = ray.m_closestHitFraction;
+    return const_cast<btCollisionObject*>(ray.m_collisionObject);
+}
+
+}  // namespace mb::bullet
