@@ -4,13 +4,11 @@
 #include "level/levelmanager.h"
 #include "level/missions.h"
 #include "level/mygamemanager.h"
-#include "platform/Minimap.h"
 #include "platform/Reflection.h"
 
 namespace mb {
 
 void registerLevelTypes(TypeRegistry& r) {
-    r.add<Minimap>("Minimap");
     r.add<levelmanager>("levelmanager");
     r.add<mygamemanager>("mygamemanager");
     r.add<TimeController>("TimeController");
