@@ -1,5 +1,6 @@
 #include "data/CheckRules.h"
 #include "data/LevelRules.h"
+#include "data/ObjectiveRules.h"
 
 namespace mb {
 
@@ -9,6 +10,7 @@ namespace mb {
 //   rules.listCoversLevels("levelmanager", "targets");
 void addGameRules(CheckRules& rules) {
     addLevelRules(rules);
+    addObjectiveRules(rules);
 }
 
 }  // namespace mb
