@@ -1,6 +1,7 @@
 #include "app/RegisterTypes.h"
 
 #include "level/LevelTypes.h"
+#include "platform/PhysicsTypes.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Reflection.h"
 #include "props/PlayTypes.h"
@@ -10,6 +11,7 @@ namespace mb {
 void registerAllTypes() {
     TypeRegistry& registry = TypeRegistry::global();
     registerPlatformTypes(registry);
+    registerPhysicsTypes(registry);
     registerLevelTypes(registry);
     registerPlayTypes(registry);
 }

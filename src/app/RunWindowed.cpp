@@ -1,19 +1,281 @@
-// ---- The windowed run: filled in by the windowed engine (src/engine/window, render, ui, audio).
-// Until then this stub reports that there is no window, and `morphbot` runs headless instead.
+// The game in a window: the SDL window with its GL ES 3 context, the 3D renderer, the retained UI,
+// Dear ImGui for the onGUI passes and the developer overlay, input and sound, and the frame loop.
+//
+// Per frame: SDL events (the window's own keys, ImGui, the UI pointer, then the input map), one
+// world frame of the real time step (a fixed 1/60 s when the run counts frames or seconds, so that
+// the same command gives the same picture), whose Render phase draws the cameras and the UI, whose
+// GUI pass draws ImGui on top, and whose Present phase takes the screenshot and shows the frame.
 #include "app/RunWindowed.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
 #include <ostream>
+#include <vector>
+
+#include "data/SceneLibrary.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/BulletPhysics.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/ImGuiGui.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/ui/UiPointer.h"
+#include "engine/ui/UiRenderer.h"
+#include "engine/window/Window.h"
 
 namespace mb {
 
-bool windowAvailable(std::string& whyNot) {
-    whyNot = "this build has no window yet";
-    return false;
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kUiFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kPlayground = "playground";
+
+double millisecondsSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
 
-int runWindowed(const WindowedRun&, std::ostream&, std::ostream& err) {
-    err << "morphbot: this build has no window yet\n";
-    return 1;
+// Until the real scenes have files, the default command opens the playground.
+bool usePlayground(const WindowedRun& run, World& world) {
+    if (run.game.scene || world.buildList().empty()) return false;
+    std::error_code ec;
+    std::filesystem::path scenes = run.game.assetDir / "scenes";
+    return !std::filesystem::exists(scenes / (world.buildList().front() + ".json"), ec) &&
+           std::filesystem::exists(scenes / (std::string(kPlayground) + ".json"), ec);
+}
+
+// The pointer on the retained UI, in drawable pixels from the bottom left.
+class PointerBridge {
+public:
+    PointerBridge(World& world, Window& window, UiPointer& pointer) : world_(world), window_(window), pointer_(pointer) {}
+
+    // True when the UI took the event (the game's input map should not see it).
+    bool handle(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+                pointer_.move(layout(), px(static_cast<float>(e.motion.x)), py(static_cast<float>(e.motion.y)));
+                return pointer_.capturing();
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+                pointer_.press(layout(), px(static_cast<float>(e.button.x)), py(static_cast<float>(e.button.y)));
+                return pointer_.overUi();
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+                bool took = pointer_.capturing();
+                pointer_.release(layout(), px(static_cast<float>(e.button.x)), py(static_cast<float>(e.button.y)));
+                return took;
+            }
+            case SDL_MOUSEWHEEL: {
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                auto ui = layout();
+                float x = px(static_cast<float>(mx)), y = py(static_cast<float>(my));
+                if (!hitTest(ui, x, y).scrollArea) return false;
+                pointer_.wheel(ui, x, y, static_cast<float>(e.wheel.y));
+                return true;
+            }
+            case SDL_FINGERDOWN:
+                if (finger_) return false;
+                pointer_.press(layout(), fx(e.tfinger.x), fy(e.tfinger.y));
+                if (!pointer_.overUi()) return false;
+                finger_ = e.tfinger.fingerId;
+                return true;
+            case SDL_FINGERMOTION:
+                if (!finger_ || *finger_ != e.tfinger.fingerId) return false;
+                pointer_.move(layout(), fx(e.tfinger.x), fy(e.tfinger.y));
+                return true;
+            case SDL_FINGERUP:
+                if (!finger_ || *finger_ != e.tfinger.fingerId) {
+                    return false;
+                }
+                pointer_.release(layout(), fx(e.tfinger.x), fy(e.tfinger.y));
+                finger_.reset();
+                return true;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_LEAVE) {
+                    if (!finger_) pointer_.cancel();
+                }
+                return false;
+            default: return false;
+        }
+    }
+
+private:
+    std::vector<UiElement> layout() {
+        return layoutUi(world_, static_cast<float>(window_.drawableWidth()), static_cast<float>(window_.drawableHeight()));
+    }
+    float px(float x) const { return x * static_cast<float>(window_.drawableWidth()) / std::max(window_.width(), 1); }
+    float py(float y) const {
+        float h = static_cast<float>(std::max(window_.height(), 1));
+        return (h - y) * static_cast<float>(window_.drawableHeight()) / h;
+    }
+    float fx(float x) const { return x * static_cast<float>(window_.drawableWidth()); }
+    float fy(float y) const { return (1.0f - y) * static_cast<float>(window_.drawableHeight()); }
+
+    World& world_;
+    Window& window_;
+    UiPointer& pointer_;
+    std::optional<SDL_FingerID> finger_;
+};
+
+}  // namespace
+
+bool windowAvailable(std::string& whyNot) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        whyNot = std::string("no display: ") + SDL_GetError();
+        return false;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err) {
+    const Clock::time_point started = Clock::now();
+    const WindowedRun& run = request;
+    const bool counted = run.frames || run.seconds;
+
+    Game game(run.game, [&err, verbose = run.verbose](Log::Level level, const std::string& line) {
+        if (verbose || level != Log::Level::Info) err << "[" << toString(level) << "] " << line << "\n";
+    });
+    World& world = game.world();
+    if (!world.physics().backend()) world.physics().setBackend(makeBulletPhysics(world));
+    std::string error;
+    if (!game.openAssets(error)) {
+        err << "morphbot: " << error << "\n";
+        return 1;
+    }
+
+    WindowOptions wo;
+    wo.vsync = !counted;
+    std::unique_ptr<Window> window = Window::open(wo, error);
+    if (!window) {
+        err << "morphbot: cannot open the window: " << error << "\n";
+        return 1;
+    }
+    if (run.verbose) out << "window: " << window->description() << "\n";
+
+    auto scene = std::make_unique<SceneRenderer>();
+    if (!scene->init(error)) {
+        err << "morphbot: the renderer cannot start on " << window->description() << ": " << error << "\n";
+        return 1;
+    }
+    Font font;
+    auto ui = std::make_unique<UiRenderer>();
+    if (!font.load(kUiFont, error) || !ui->init(font, error)) {
+        world.log().warning("ui: " + error + "; the user interface draws without text");
+        ui.reset();
+    }
+    UiPointer pointer;
+    PointerBridge bridge(world, *window, pointer);
+
+    ImGuiGui& gui = world.service<ImGuiGui>();
+    if (!gui.init(window->sdlWindow(), window->glContext(), error))
+        world.log().warning("gui: " + error + "; the onGUI passes draw nothing");
+    InputSystem& input = world.service<InputSystem>();
+    input.open((run.game.assetDir / "input.json").string(), window->drawableWidth(), window->drawableHeight());
+    // Sound for play; a counted run (screenshots, measurements) stays quiet.
+    if (!counted) world.service<AudioSystem>().open();
+
+    // The graphics quality the settings stored last (the settings panel applies it again when it opens).
+    world.graphics().setQualityLevel(static_cast<int>(std::nearbyint(world.prefs().getFloat("quality", 0.0f))));
+    error.clear();
+    bool playground = usePlayground(run, world);
+    bool loaded = playground ? world.loadSceneNow(kPlayground) : game.loadFirstScene(error);
+    if (!loaded) {
+        if (playground) {
+            error = "the playground could not be loaded";
+            for (const Diagnostic& d : game.scenes()->lastDiagnostics()) error += "\n  " + d.toString();
+        }
+        err << "morphbot: " << error << "\n";
+        gui.shutdown();
+        return 1;
+    }
+
+    float frameStep = 1.0f / 60.0f;
+    bool capture = false;
+    Picture picture;
+    world.addSystem(SystemPhase::Render, [&](World& w) {
+        int dw = window->drawableWidth(), dh = window->drawableHeight();
+        scene->render(w, dw, dh, w.time().deltaTime());
+        if (ui) ui->draw(layoutUi(w, static_cast<float>(dw), static_cast<float>(dh)), &pointer, dw, dh);
+    });
+    world.addSystem(SystemPhase::Present, [&](World&) {
+        if (capture) picture = readFramebuffer(window->drawableWidth(), window->drawableHeight());
+        window->swap();
+    });
+
+    std::vector<double> frameTimes;
+    double firstFrameMs = -1.0;
+    Clock::time_point frameStart = Clock::now();
+    std::int64_t frame = 0;
+    Clock::time_point last = Clock::now();
+    bool quit = false;
+    while (!quit) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) quit = true;
+            if (window->handleEvent(e)) continue;
+            gui.handleEvent(e);
+            if (bridge.handle(e)) continue;
+            input.handleEvent(e);
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                input.setScreenSize(window->drawableWidth(), window->drawableHeight());
+        }
+        if (quit) break;
+
+        Clock::time_point now = Clock::now();
+        float real = std::chrono::duration<float>(now - last).count();
+        last = now;
+        float step = counted ? frameStep : real;
+        bool lastFrame = (run.frames && frame + 1 >= *run.frames) ||
+                         (run.seconds && world.time().timePrecise() + step >= *run.seconds);
+        capture = lastFrame && run.screenshot.has_value();
+
+        world.frame(step);
+        if (firstFrameMs < 0) firstFrameMs = millisecondsSince(started);
+        else frameTimes.push_back(millisecondsSince(frameStart));  // one whole turn of the loop
+        frameStart = Clock::now();
+        ++frame;
+        if (world.application().quitRequested() || lastFrame) quit = true;
+    }
+
+    int status = 0;
+    if (run.screenshot) {
+        if (picture.rgba.empty()) {
+            err << "morphbot: no frame was drawn for the screenshot\n";
+            status = 1;
+        } else if (!writePng(picture, *run.screenshot, error)) {
+            err << "morphbot: " << error << "\n";
+            status = 1;
+        } else {
+            out << "screenshot: " << *run.screenshot << " (" << picture.width << "x" << picture.height << ")\n";
+        }
+    }
+    if (run.verbose && !frameTimes.empty()) {
+        std::vector<double> sorted = frameTimes;
+        std::sort(sorted.begin(), sorted.end());
+        double total = 0;
+        for (double t : frameTimes) total += t;
+        out << "frames: " << frameTimes.size() << ", frame time median " << sorted[sorted.size() / 2] << " ms, mean "
+            << total / static_cast<double>(frameTimes.size()) << " ms, 90% under " << sorted[sorted.size() * 9 / 10]
+            << " ms; first frame shown " << firstFrameMs << " ms after start\n";
+    }
+
+    // GL things go before the context does.
+    gui.shutdown();
+    ui.reset();
+    scene.reset();
+    world.unloadAll();
+    window.reset();
+    return status;
 }
 
 }  // namespace mb

@@ -1,0 +1,43 @@
+#include "props/PlayerWalker.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/CharacterMotor.h"
+#include "platform/Input.h"
+#include "platform/Reflection.h"
+#include "platform/World.h"
+#include "props/FollowCamera.h"
+
+namespace mb {
+
+void PlayerWalker::update() {
+    CharacterMotor* motor = gameObject().getComponent<CharacterMotor>();
+    if (!motor) return;
+    Input& input = world().service<Input>();
+    Axis2 move = input.move();
+    float amount = std::min(std::sqrt(move.x * move.x + move.y * move.y), 1.0f);
+    if (input.pressed(Action::Jump)) motor->jump();
+    if (amount < 0.05f) {
+        motor->setInput(0.0f, 0.0f, 0.0f);
+        return;
+    }
+    Quat view = camera ? camera->heading() : Quat::euler(0.0f, transform().eulerAngles().y, 0.0f);
+    Vec3 way = view * Vec3{move.x, 0.0f, move.y};
+    Vec3 facing = transform().forward();
+    float off = std::atan2(way.x * facing.z - way.z * facing.x, way.x * facing.x + way.z * facing.z) * kRadToDeg;
+    // off > 0: the way lies to the right of where the robot faces.
+    float turn = std::clamp(off / std::max(turnAngle, 1.0f), -1.0f, 1.0f);
+    float forward = amount * std::max(0.0f, std::cos(off * kDegToRad));
+    motor->setInput(forward, 0.0f, turn);
+}
+
+void PlayerWalker::onDisable() {
+    if (CharacterMotor* motor = gameObject().getComponent<CharacterMotor>()) motor->setInput(0.0f, 0.0f, 0.0f);
+}
+
+void PlayerWalker::reflect(TypeBuilder<PlayerWalker>& t) {
+    t.field("camera", &PlayerWalker::camera).field("turnAngle", &PlayerWalker::turnAngle);
+}
+
+}  // namespace mb

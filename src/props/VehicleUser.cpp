@@ -1,0 +1,136 @@
+#include "props/VehicleUser.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Input.h"
+#include "platform/Minimap.h"
+#include "platform/Physics.h"
+#include "platform/Reflection.h"
+#include "platform/VehicleController.h"
+#include "platform/World.h"
+#include "props/FollowCamera.h"
+
+namespace mb {
+
+namespace {
+
+// Half the size of the vehicle's body: its box collider, else a car's.
+Vec3 halfExtents(const GameObject& vehicle) {
+    if (const BoxCollider* box = vehicle.getComponent<BoxCollider>()) return scale(box->size, vehicle.transform().lossyScale()) * 0.5f;
+    return {1.0f, 1.0f, 2.2f};
+}
+
+// How far `point` lies from the vehicle's body box (0 inside), in metres.
+float distanceToBody(const GameObject& vehicle, Vec3 point) {
+    Vec3 h = halfExtents(vehicle);
+    const Transform& t = vehicle.transform();
+    Vec3 centre = t.position();
+    if (const BoxCollider* box = vehicle.getComponent<BoxCollider>()) centre = t.transformPoint(box->center);
+    Vec3 local = t.rotation().inverse() * (point - centre);
+    Vec3 outside{std::max(std::fabs(local.x) - h.x, 0.0f), std::max(std::fabs(local.y) - h.y, 0.0f),
+                 std::max(std::fabs(local.z) - h.z, 0.0f)};
+    return outside.length();
+}
+
+}  // namespace
+
+VehicleController* VehicleUser::vehicle() const { return vehicle_.get(); }
+
+VehicleController* VehicleUser::vehicleInReach() const {
+    GameObject* p = player.get();
+    if (!p || !p->activeInHierarchy()) return nullptr;
+    VehicleController* best = nullptr;
+    float bestDistance = reach;
+    for (VehicleController* v : world().findAll<VehicleController>()) {
+        float d = distanceToBody(v->gameObject(), p->transform().position());
+        if (d <= bestDistance) {
+            best = v;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+bool VehicleUser::enter(VehicleController& v) {
+    GameObject* p = player.get();
+    if (!p || driving()) return false;
+    vehicle_ = &v;
+    v.driver = p;
+    v.setInput(0.0f, 0.0f, 0.0f);
+    p->setActive(false);
+    if (FollowCamera* cam = camera.get()) {
+        walkingDistance_ = cam->distance;
+        walkingHeight_ = cam->height;
+        cam->follow(&v.gameObject(), drivingDistance, drivingHeight);
+    }
+    if (Minimap* m = minimap.get()) m->setTarget(&v.transform());
+    return true;
+}
+
+void VehicleUser::exit() {
+    VehicleController* v = vehicle_.get();
+    GameObject* p = player.get();
+    vehicle_.reset();
+    if (!v || !p) return;
+    v->setInput(0.0f, 1.0f, 0.0f);
+    v->driver.reset();
+
+    // Beside the driver's door first; then the other side, behind, ahead.
+    const Transform& t = v->transform();
+    Vec3 h = halfExtents(v->gameObject());
+    const Vec3 sides[] = {{-(h.x + 0.9f), 0, h.z * 0.4f}, {h.x + 0.9f, 0, h.z * 0.4f}, {0, 0, -(h.z + 1.0f)},
+                          {0, 0, h.z + 1.0f}};
+    Vec3 spot = t.transformPoint(sides[0]);
+    for (Vec3 side : sides) {
+        Vec3 local = t.rotation() * side;
+        Vec3 candidate = t.position() + local;
+        bool blocked = false;
+        for (Collider* c : world().physics().overlapSphere(candidate + Vec3{0, 1.0f, 0}, 0.45f)) {
+            if (&c->gameObject() != &v->gameObject() && !c->transform().isChildOf(t)) blocked = true;
+        }
+        if (!blocked) {
+            spot = candidate;
+            break;
+        }
+    }
+    float yaw = std::atan2(t.forward().x, t.forward().z) * kRadToDeg;
+    p->transform().setPositionAndRotation({spot.x, std::max(spot.y, t.position().y), spot.z}, Quat::euler(0.0f, yaw, 0.0f));
+    p->setActive(true);
+    if (FollowCamera* cam = camera.get()) cam->follow(p, walkingDistance_, walkingHeight_);
+    if (Minimap* m = minimap.get()) m->setTarget(&p->transform());
+}
+
+void VehicleUser::update() {
+    Input& input = world().service<Input>();
+    VehicleController* v = vehicle_.get();
+    if (input.pressed(Action::Vehicle)) {
+        if (v) {
+            exit();
+            return;
+        }
+        if (VehicleController* near = vehicleInReach()) enter(*near);
+        return;
+    }
+    if (!v) return;
+    Axis2 move = input.move();
+    float throttle = move.y, brake = 0.0f;
+    // Pulling back while still rolling forward brakes; once (nearly) stopped it reverses.
+    if (move.y < 0.0f && v->speed() > 1.0f) {
+        throttle = 0.0f;
+        brake = -move.y;
+    }
+    if (input.held(Action::Jump)) brake = 1.0f;
+    v->setInput(throttle, brake, move.x);
+}
+
+void VehicleUser::reflect(TypeBuilder<VehicleUser>& t) {
+    t.field("player", &VehicleUser::player)
+        .field("camera", &VehicleUser::camera)
+        .field("minimap", &VehicleUser::minimap)
+        .field("reach", &VehicleUser::reach)
+        .field("drivingDistance", &VehicleUser::drivingDistance)
+        .field("drivingHeight", &VehicleUser::drivingHeight);
+}
+
+}  // namespace mb

@@ -1,0 +1,189 @@
+// Free play around the missions, headless: the follow camera, walking relative to the view, and
+// getting into a truck, driving it and getting out again. Without a physics backend nothing moves
+// by itself, so the tests look at what the components ask of the motor and the vehicle.
+#include <gtest/gtest.h>
+
+#include "platform/Camera.h"
+#include "platform/CharacterMotor.h"
+#include "platform/Input.h"
+#include "platform/Minimap.h"
+#include "platform/Physics.h"
+#include "platform/PhysicsTypes.h"
+#include "platform/PlatformTypes.h"
+#include "platform/Reflection.h"
+#include "platform/VehicleController.h"
+#include "platform/World.h"
+#include "props/FollowCamera.h"
+#include "props/PlayTypes.h"
+#include "props/PlayerWalker.h"
+#include "props/VehicleUser.h"
+
+namespace mb {
+namespace {
+
+class PlayFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TypeRegistry& r = TypeRegistry::global();
+        registerPlatformTypes(r);
+        registerPhysicsTypes(r);
+        registerPlayTypes(r);
+        World::BuildScope scope(world);
+
+        robot = &world.createObject("Robot");
+        robot->transform().setPosition({0, 0, 0});
+        motor = &robot->addComponent<CharacterMotor>();
+        walker = &robot->addComponent<PlayerWalker>();
+
+        truck = &world.createObject("Truck");
+        truck->transform().setPosition({4, 0, 0});  // its body (2.4 wide) ends 2.8 m from the robot
+        truck->transform().setEulerAngles({0, 90, 0});  // facing +x
+        BoxCollider& box = truck->addComponent<BoxCollider>();
+        box.size = {2.4f, 2.0f, 6.4f};
+        box.center = {0, 1.4f, 0};
+        vehicle = &truck->addComponent<VehicleController>();
+
+        GameObject& cam = world.createObject("Camera");
+        cam.addComponent<Camera>();
+        follow = &cam.addComponent<FollowCamera>();
+        follow->target = robot;
+        walker->camera = follow;
+
+        GameObject& map = world.createObject("Minimap");
+        minimap = &map.addComponent<Minimap>();
+        minimap->setTarget(&robot->transform());
+
+        GameObject& play = world.createObject("Play");
+        user = &play.addComponent<VehicleUser>();
+        user->player = robot;
+        user->camera = follow;
+        user->minimap = minimap;
+    }
+
+    void frame() { world.frame(1.0f / 60.0f); }
+    Input& input() { return world.service<Input>(); }
+
+    World world;
+    GameObject* robot = nullptr;
+    GameObject* truck = nullptr;
+    CharacterMotor* motor = nullptr;
+    PlayerWalker* walker = nullptr;
+    VehicleController* vehicle = nullptr;
+    FollowCamera* follow = nullptr;
+    Minimap* minimap = nullptr;
+    VehicleUser* user = nullptr;
+};
+
+TEST_F(PlayFixture, GettingInHandsTheTruckToThePlayer) {
+    input().tap(Action::Vehicle);
+    frame();
+    ASSERT_TRUE(user->driving());
+    EXPECT_FALSE(robot->activeSelf());
+    EXPECT_EQ(vehicle->driver.get(), robot);
+    EXPECT_EQ(follow->target.get(), truck);
+    EXPECT_EQ(minimap->target(), &truck->transform());
+}
+
+TEST_F(PlayFixture, TooFarFromAnyVehicleNothingHappens) {
+    robot->transform().setPosition({-5, 0, 0});
+    input().tap(Action::Vehicle);
+    frame();
+    EXPECT_FALSE(user->driving());
+    EXPECT_TRUE(robot->activeSelf());
+    EXPECT_FALSE(vehicle->driver.present());
+}
+
+TEST_F(PlayFixture, TheMoveAxisDrivesTheTruck) {
+    input().tap(Action::Vehicle);
+    frame();
+    struct Case {
+        Axis2 move;
+        float speed;  // what the wheels measured
+        float throttle, brake, steer;
+    } cases[] = {
+        {{0.5f, 1.0f}, 0.0f, 1.0f, 0.0f, 0.5f},    // forward, steering right
+        {{0.0f, -1.0f}, 6.0f, 0.0f, 1.0f, 0.0f},   // pulling back while rolling: brakes
+        {{0.0f, -1.0f}, 0.2f, -1.0f, 0.0f, 0.0f},  // nearly stopped: reverses
+        {{-1.0f, 0.0f}, 3.0f, 0.0f, 0.0f, -1.0f},  // coasting, steering left
+    };
+    for (const Case& c : cases) {
+        vehicle->setMeasured(c.speed, 4);
+        input().setAxis(Axis::Move, c.move);
+        frame();
+        EXPECT_FLOAT_EQ(vehicle->throttle(), c.throttle) << c.move.x << "," << c.move.y;
+        EXPECT_FLOAT_EQ(vehicle->brake(), c.brake) << c.move.x << "," << c.move.y;
+        EXPECT_FLOAT_EQ(vehicle->steer(), c.steer) << c.move.x << "," << c.move.y;
+    }
+}
+
+TEST_F(PlayFixture, GettingOutPutsTheRobotBesideTheTruck) {
+    input().tap(Action::Vehicle);
+    frame();
+    truck->transform().setPosition({20, 0, 10});  // it was driven away
+    input().tap(Action::Vehicle);
+    frame();
+    ASSERT_FALSE(user->driving());
+    EXPECT_TRUE(robot->activeSelf());
+    EXPECT_FALSE(vehicle->driver.present());
+    EXPECT_EQ(follow->target.get(), robot);
+    EXPECT_EQ(minimap->target(), &robot->transform());
+    // Beside the driver's door: on the truck's left, which faces +x, is +z.
+    Vec3 local = truck->transform().inverseTransformPoint(robot->transform().position());
+    EXPECT_LT(local.x, -1.2f);
+    EXPECT_GT(local.x, -3.5f);
+    EXPECT_NEAR(robot->transform().eulerAngles().y, 90.0f, 0.1f);  // facing the truck's way
+    EXPECT_EQ(vehicle->brake(), 1.0f);  // left standing, braked
+}
+
+TEST_F(PlayFixture, WalkingFollowsTheView) {
+    follow->pitch = 20;
+    frame();
+    // The camera looks the robot's way: pushing forward walks straight on.
+    input().setAxis(Axis::Move, {0, 1});
+    frame();
+    EXPECT_NEAR(motor->forwardInput(), 1.0f, 1e-4f);
+    EXPECT_NEAR(motor->turnInput(), 0.0f, 1e-4f);
+    // Pushing right: the robot turns right before it walks.
+    input().setAxis(Axis::Move, {1, 0});
+    frame();
+    EXPECT_NEAR(motor->turnInput(), 1.0f, 1e-4f);
+    EXPECT_NEAR(motor->forwardInput(), 0.0f, 1e-4f);
+    // Letting go stops it.
+    input().setAxis(Axis::Move, {0, 0});
+    frame();
+    EXPECT_EQ(motor->forwardInput(), 0.0f);
+    EXPECT_EQ(motor->turnInput(), 0.0f);
+}
+
+TEST_F(PlayFixture, TheCameraOrbitsWithTheLookAxisAndKeepsItsDistance) {
+    frame();
+    Vec3 focus = robot->transform().position() + Vec3{0, follow->height, 0};
+    Transform& cam = follow->transform();
+    EXPECT_NEAR(distance(cam.position(), focus), follow->distance, 1e-3f);
+    EXPECT_LT(cam.position().z, 0.0f);  // behind the robot, which faces +z
+
+    input().setAxis(Axis::Look, {90, 0});  // degrees this frame
+    frame();
+    input().setAxis(Axis::Look, {0, 0});
+    EXPECT_NEAR(follow->yaw(), 90.0f, 1e-3f);
+    EXPECT_NEAR(distance(cam.position(), focus), follow->distance, 1e-3f);
+    EXPECT_LT(cam.position().x, -1.0f);  // now looking along +x, from the -x side
+    Vec3 f = cam.forward();
+    EXPECT_GT(f.x, 0.8f);
+
+    // Left alone, it swings back behind the robot.
+    for (int i = 0; i < 60 * 5; ++i) frame();
+    EXPECT_NEAR(follow->yaw(), 0.0f, 0.5f);
+}
+
+TEST_F(PlayFixture, LookingUpAndDownStopsAtTheLimits) {
+    input().setAxis(Axis::Look, {0, -500});
+    frame();
+    EXPECT_FLOAT_EQ(follow->pitch, follow->maxPitch);
+    input().setAxis(Axis::Look, {0, 500});
+    frame();
+    EXPECT_FLOAT_EQ(follow->pitch, follow->minPitch);
+}
+
+}  // namespace
+}  // namespace mb
