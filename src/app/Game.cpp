@@ -4,6 +4,7 @@
 
 #include "app/RegisterTypes.h"
 #include "data/SceneLibrary.h"
+#include "engine/physics/BulletPhysics.h"
 #include "engine/prefs/PreferencePath.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "platform/Assets.h"
@@ -17,6 +18,7 @@ Game::Game(GameOptions options, Log::Sink logSink) : options_(std::move(options)
     world_ = std::make_unique<World>();
     world_->log().setSink(std::move(logSink));
     if (options_.seed) world_->random().setSeed(*options_.seed);
+    world_->physics().setBackend(makeBulletPhysics(*world_));
 
     Log& log = world_->log();
     std::optional<fs::path> file;

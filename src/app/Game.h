@@ -1,7 +1,7 @@
 #pragma once
 // The game's start-up, shared by the windowed and the headless runs: the world with its
-// services, the registered types, the preference store and the scene library, and the first
-// scene. A run makes one Game and then calls world().frame() in its own loop.
+// services and the Bullet physics, the registered types, the preference store and the scene
+// library, and the first scene. A run makes one Game and then calls world().frame() in its own loop.
 
 #include <cstdint>
 #include <filesystem>

@@ -9,12 +9,14 @@
 #include "app/Scenario.h"
 #include "app/ScenarioCheck.h"
 #include "app/ScenarioRun.h"
+#include "engine/physics/ScenarioVerbs.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Physics.h"
 #include "platform/Reflection.h"
 #include "platform/Slider.h"
 #include "platform/Text.h"
+#include "platform/VehicleController.h"
 #include "platform/World.h"
 
 namespace mb {
@@ -382,11 +384,21 @@ bool verbSlider(const Words& a, ScenarioStep& step, std::string& error) {
 
 bool verbMove(const Words& a, ScenarioStep& step, std::string& error) {
     Reader r{a, error};
+    if (a.size() != 4 && a.size() != 7) {
+        error = "usage: move OBJECT X Y Z [RX RY RZ]";
+        return false;
+    }
     Vec3 p;
-    if (!r.count(4, "move OBJECT X Y Z") || !r.vec3(1, p)) return false;
-    step.run = onObject(a[0].text, false, [p](ScenarioRun&, GameObject& o) {
-        o.transform().setPosition(p);
-        return StepOutcome::done();
+    std::optional<Vec3> turn;
+    if (!r.vec3(1, p)) return false;
+    if (a.size() == 7) {
+        Vec3 e;
+        if (!r.vec3(4, e)) return false;
+        turn = e;
+    }
+    step.run = onObject(a[0].text, false, [p, turn](ScenarioRun&, GameObject& o) {
+        std::string why = placeBody(o, p, turn);
+        return why.empty() ? StepOutcome::done() : StepOutcome::error(why);
     });
     return true;
 }
@@ -567,9 +579,91 @@ bool verbShow(const Words& a, ScenarioStep& step, std::string& error) {
     return true;
 }
 
-bool verbReserved(const Words&, ScenarioStep&, std::string& error) {
-    error = "this build has no vehicle or character control for scenarios yet";
-    return false;
+// Driving a vehicle and walking a character: the input is held for the seconds given, then let go.
+bool inputValue(Reader& r, std::size_t i, const char* what, double lo, double hi, float& out) {
+    double v;
+    if (!r.real(i, what, false, v)) return false;
+    if (v < lo || v > hi) {
+        r.error = std::string(what) + " must be from " + formatReal(lo) + " to " + formatReal(hi) + ", not \"" +
+                  r.words[i].text + "\"";
+        return false;
+    }
+    out = static_cast<float>(v);
+    return true;
+}
+
+std::int64_t framesFor(double seconds) {
+    return static_cast<std::int64_t>(std::llround(seconds / static_cast<double>(ScenarioRun::kFrameStep)));
+}
+
+bool verbDrive(const Words& a, ScenarioStep& step, std::string& error) {
+    Reader r{a, error};
+    float throttle, brake, steer;
+    double seconds;
+    if (!r.count(5, "drive VEHICLE THROTTLE BRAKE STEER SECONDS") ||
+        !inputValue(r, 1, "the throttle", -1, 1, throttle) || !inputValue(r, 2, "the brake", 0, 1, brake) ||
+        !inputValue(r, 3, "the steer", -1, 1, steer) || !r.real(4, "the seconds", true, seconds))
+        return false;
+    std::string ref = a[0].text;
+    std::int64_t frames = framesFor(seconds);
+    step.run = onObject(ref, false, [=](ScenarioRun& run, GameObject& o) {
+        VehicleController* v = o.getComponentInChildren<VehicleController>(true);
+        if (v && !v->hasDriver())
+            return StepOutcome::error("nobody drives " + ref + ": give it a driver first (driver " + ref + " OBJECT)");
+        std::string why = setVehicleInput(o, throttle, brake, steer);
+        if (!why.empty()) return StepOutcome::error(why);
+        Ref<GameObject> vehicle = &o;
+        run.frames(frames);
+        if (vehicle) setVehicleInput(*vehicle, 0, 0, 0);
+        return StepOutcome::done();
+    });
+    return true;
+}
+
+bool verbDriver(const Words& a, ScenarioStep& step, std::string& error) {
+    Reader r{a, error};
+    if (!r.count(2, "driver VEHICLE OBJECT|none")) return false;
+    std::string ref = a[0].text, driverRef = a[1].text;
+    bool none = !a[1].quoted && driverRef == "none";
+    step.run = onObject(ref, false, [=](ScenarioRun& run, GameObject& o) {
+        std::string why;
+        GameObject* driver = none ? nullptr : run.find(driverRef, why);
+        if (!none && !driver) return StepOutcome::error(why);
+        why = setVehicleDriver(o, driver);
+        return why.empty() ? StepOutcome::done() : StepOutcome::error(why);
+    });
+    return true;
+}
+
+bool verbWalk(const Words& a, ScenarioStep& step, std::string& error) {
+    Reader r{a, error};
+    float forward, right, turn;
+    double seconds;
+    if (!r.count(5, "walk CHARACTER FORWARD RIGHT TURN SECONDS") ||
+        !inputValue(r, 1, "forward", -1, 1, forward) || !inputValue(r, 2, "right", -1, 1, right) ||
+        !inputValue(r, 3, "the turn", -1, 1, turn) || !r.real(4, "the seconds", true, seconds))
+        return false;
+    std::string ref = a[0].text;
+    std::int64_t frames = framesFor(seconds);
+    step.run = onObject(ref, false, [=](ScenarioRun& run, GameObject& o) {
+        std::string why = setCharacterInput(o, forward, right, turn, false);
+        if (!why.empty()) return StepOutcome::error(why);
+        Ref<GameObject> character = &o;
+        run.frames(frames);
+        if (character) setCharacterInput(*character, 0, 0, 0, false);
+        return StepOutcome::done();
+    });
+    return true;
+}
+
+bool verbJump(const Words& a, ScenarioStep& step, std::string& error) {
+    Reader r{a, error};
+    if (!r.count(1, "jump CHARACTER")) return false;
+    step.run = onObject(a[0].text, false, [](ScenarioRun&, GameObject& o) {
+        std::string why = setCharacterInput(o, 0, 0, 0, true);
+        return why.empty() ? StepOutcome::done() : StepOutcome::error(why);
+    });
+    return true;
 }
 
 // ---- expectations ---------------------------------------------------------------------------
@@ -814,8 +908,10 @@ const std::map<std::string, VerbParse>& verbs() {
         {"show", verbShow},
         {"expect", verbExpect},
         {"log", verbLog},
-        {"drive", verbReserved},
-        {"walk", verbReserved},
+        {"drive", verbDrive},
+        {"walk", verbWalk},
+        {"jump", verbJump},
+        {"driver", verbDriver},
     };
     return table;
 }

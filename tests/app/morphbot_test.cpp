@@ -97,7 +97,7 @@ TEST(Morphbot, AScenarioThatIsNotReadableExitsWithTwo) {
     std::string bad = kFiles + "/bad.txt";
     Result r = morphbot({"scenario", "--assets", kAssets, bad});
     EXPECT_EQ(r.status, 2) << r.output;
-    EXPECT_NE(r.output.find(bad + ":3: unknown command \"jump\""), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(bad + ":3: unknown command \"hop\""), std::string::npos) << r.output;
 
     r = morphbot({"scenario", "--assets", kAssets, kFiles + "/no-such-file.txt"});
     EXPECT_EQ(r.status, 2) << r.output;

@@ -82,6 +82,11 @@ TEST(ScenarioFile, ReadsEveryCommand) {
         "timescale 0\n"
         "set @lm levelmanager.remaintargets 1\n"
         "show @lm\n"
+        "drive @truck 1 0 -0.5 3\n"
+        "walk @robot 1 0 0 2.5\n"
+        "jump @robot\n"
+        "driver @truck @robot\n"
+        "move @truck 1 2 3 0 90 0\n"
         "expect active Canvas/Success == true\n"
         "expect activeself Canvas/Success != false\n"
         "expect exists @enemy == false\n"
@@ -103,13 +108,13 @@ TEST(ScenarioFile, ReadsEveryCommand) {
         "log !contains \"error\"\n";
     Scenario s = parseScenario(text, "all.txt");
     for (const ScenarioProblem& p : s.problems) ADD_FAILURE() << "line " << p.line << ": " << p.message;
-    ASSERT_EQ(s.steps.size(), 41u);
+    ASSERT_EQ(s.steps.size(), 46u);
     EXPECT_EQ(s.steps.front().line, 2);
     EXPECT_EQ(s.steps.front().text, "seed 42");
     EXPECT_FALSE(s.steps.front().expectation);
     EXPECT_TRUE(s.steps.back().expectation);
-    EXPECT_EQ(s.steps.back().line, 42);
-    EXPECT_EQ(s.steps[25].text, "expect text Canvas/Cash == \"1500\"");
+    EXPECT_EQ(s.steps.back().line, 47);
+    EXPECT_EQ(s.steps[30].text, "expect text Canvas/Cash == \"1500\"");
 }
 
 TEST(ScenarioFile, NamesEachBadLineAndWhatIsWrong) {
@@ -118,7 +123,7 @@ TEST(ScenarioFile, NamesEachBadLineAndWhatIsWrong) {
         const char* error;
     };
     const Case cases[] = {
-        {"jump 3", "unknown command \"jump\" (commands: activate, call,"},
+        {"hop 3", "unknown command \"hop\" (commands: activate, call,"},
         {"\"frames\" 3", "unknown command \"frames\""},
         {"frames", "frames: usage: frames N"},
         {"frames 1 2", "frames: usage: frames N"},
@@ -155,7 +160,16 @@ TEST(ScenarioFile, NamesEachBadLineAndWhatIsWrong) {
         {"set @lm levelmanager.remaintargets", "set: usage: set OBJECT Type.field VALUE"},
         {"set @lm levelmanager.targets[1] 3", "set writes whole fields, not list entries"},
         {"show", "show: usage: show OBJECT"},
-        {"drive @truck 1 0 0 3", "drive: this build has no vehicle or character control"},
+        {"drive @truck 1 0 0", "drive: usage: drive VEHICLE THROTTLE BRAKE STEER SECONDS"},
+        {"drive @truck 2 0 0 3", "drive: the throttle must be from -1 to 1, not \"2\""},
+        {"drive @truck 1 -0.5 0 3", "drive: the brake must be from 0 to 1, not \"-0.5\""},
+        {"drive @truck 1 0 left 3", "drive: the steer must be a number, not \"left\""},
+        {"drive @truck 1 0 0 -3", "drive: the seconds must be a number of 0 or more"},
+        {"walk @robot 1 0 0", "walk: usage: walk CHARACTER FORWARD RIGHT TURN SECONDS"},
+        {"walk @robot 1 0 1.5 2", "walk: the turn must be from -1 to 1"},
+        {"jump", "jump: usage: jump CHARACTER"},
+        {"driver @truck", "driver: usage: driver VEHICLE OBJECT|none"},
+        {"move @t 1 2 3 90", "move: usage: move OBJECT X Y Z [RX RY RZ]"},
         {"expect", "expect: usage: expect WHAT"},
         {"expect colour @x == red", "expect: expect what? \"colour\" is not one of"},
         {"expect active @x", "expect: usage: expect active OBJECT == VALUE"},
