@@ -1,6 +1,7 @@
 #include "app/RegisterTypes.h"
 
 #include "level/LevelTypes.h"
+#include "objectives/ObjectiveTypes.h"
 #include "platform/PhysicsTypes.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Reflection.h"
@@ -13,6 +14,7 @@ void registerAllTypes() {
     registerPlatformTypes(registry);
     registerPhysicsTypes(registry);
     registerLevelTypes(registry);
+    registerObjectiveTypes(registry);
     registerPlayTypes(registry);
 }
 
