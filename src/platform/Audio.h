@@ -88,6 +88,8 @@ public:
     void play();
     void stop();
     bool isPlaying() const { return playing_; }
+    // The output reports that what play() started has ended (a clip that does not loop).
+    void playbackEnded() { playing_ = false; }
 
     void awake() override;
     void onDisable() override;

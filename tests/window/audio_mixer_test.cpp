@@ -178,6 +178,17 @@ TEST_F(AudioMixerTest, FinishedChannelsAreFreed) {
     EXPECT_FALSE(mixer.channels()[0].busy);
 }
 
+TEST_F(AudioMixerTest, AClipPlayedOnceEndsItsSourcesPlaying) {
+    AudioSource& horn = source("horn");
+    horn.clip = std::make_shared<AudioClip>("horn");
+    horn.play();
+    mixer.update();
+    EXPECT_TRUE(horn.isPlaying());
+    device.slots[static_cast<std::size_t>(mixer.channelOf(horn))].playing = false;
+    mixer.update();
+    EXPECT_FALSE(horn.isPlaying());
+}
+
 TEST_F(AudioMixerTest, WhenChannelsRunOutTheOldestOneShotGivesWay) {
     AudioSource& m = music();
     m.play();  // channel 0, looping

@@ -134,6 +134,8 @@ void AudioMixer::update() {
         if (!c.busy) continue;
         int index = static_cast<int>(i);
         if (!device_.playing(index)) {
+            if (!c.oneShot)
+                if (AudioSource* s = c.source.get()) s->playbackEnded();
             channels_[i] = Channel{};
             continue;
         }
