@@ -85,7 +85,11 @@ bool Game::loadFirstScene(std::string& error) {
     return false;
 }
 
-ObjectIds Game::objectIds() { return {}; }
+ObjectIds Game::objectIds() {
+    SceneLibrary* scenes = scenes_.get();
+    if (!scenes) return {};
+    return [scenes](const std::string& id) { return scenes->findById(id); };
+}
 
 fs::path resolveAssetDir(const std::optional<std::string>& commandLine, const fs::path& executable,
                          const std::string& compiledIn) {

@@ -43,7 +43,7 @@ public:
     Preferences& prefs() { return *prefs_; }
     SceneLibrary* scenes() { return scenes_.get(); }
     const GameOptions& options() const { return options_; }
-    // Objects of the loaded scene by scene data id; empty while the scene library keeps no ids.
+    // Objects of the loaded scene by scene data id.
     ObjectIds objectIds();
 
 private:

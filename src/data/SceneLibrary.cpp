@@ -41,6 +41,7 @@ struct SceneLibrary::Impl {
     std::map<std::string, std::vector<Diagnostic>> prefabProblems;
     std::map<std::string, std::shared_ptr<const ScenePlan>> plans;
     std::vector<Diagnostic> last;
+    std::map<std::string, Ref<GameObject>> ids;  // of the scene built last
 
     void readSettings() {
         fs::path assetFile = dir / "assets.json";
@@ -136,13 +137,20 @@ void SceneLibrary::build(World& world, const std::string& name) {
         world.log().error("scene \"" + name + "\" not built:\n" + error);
         return;
     }
-    buildPlan(world, *impl_->plans[name]);
+    impl_->ids.clear();
+    buildPlan(world, *impl_->plans[name], &impl_->ids);
+}
+
+GameObject* SceneLibrary::findById(const std::string& id) const {
+    auto it = impl_->ids.find(id);
+    return it == impl_->ids.end() ? nullptr : it->second.get();
 }
 
 bool SceneLibrary::buildFile(World& world, const fs::path& file, std::vector<Diagnostic>& out) {
     ScenePlan plan;
     if (!impl_->planFile(file, DocumentKind::Either, plan, out)) return false;
-    buildPlan(world, plan);
+    impl_->ids.clear();
+    buildPlan(world, plan, &impl_->ids);
     return true;
 }
 

@@ -42,6 +42,9 @@ public:
     // Builds a scene document file directly (tests, tools), outside the build list.
     // Returns false with the diagnostics when the document has errors; nothing is built then.
     bool buildFile(World& world, const std::filesystem::path& file, std::vector<Diagnostic>& out);
+    // An object of the scene built last by its scene data id ("truck_a/cab"); null when there is
+    // none or it has been destroyed since.
+    GameObject* findById(const std::string& id) const;
     // Checks a scene or prefab document file without building anything: its diagnostics, none
     // when it is clean.
     std::vector<Diagnostic> checkFile(const std::filesystem::path& file);

@@ -34,7 +34,8 @@ FieldValue toFieldValue(const PlanValue& value, const BuiltScene* built) {
     return std::visit(Visitor{built}, value.value);
 }
 
-std::vector<GameObject*> buildPlan(World& world, const ScenePlan& plan) {
+std::vector<GameObject*> buildPlan(World& world, const ScenePlan& plan,
+                                   std::map<std::string, Ref<GameObject>>* ids) {
     World::BuildScope scope(world);
     BuiltScene built;
     built.objects.reserve(plan.objects.size());
@@ -47,6 +48,7 @@ std::vector<GameObject*> buildPlan(World& world, const ScenePlan& plan) {
         GameObject& o = world.createObject(p.name, parent);
         if (!parent) roots.push_back(&o);
         built.objects.push_back(&o);
+        if (ids && !p.id.empty()) (*ids)[p.id] = &o;
         o.setTag(p.tag);
         o.setStatic(p.isStatic);
         o.setActive(p.active);

@@ -3,6 +3,7 @@
 // field value converted, every link resolved to an object (and component) of the plan. Building
 // a plan cannot fail; all checks happened while planning (ScenePlanner).
 
+#include <map>
 #include <string>
 #include <variant>
 #include <vector>
@@ -73,7 +74,8 @@ FieldValue toFieldValue(const PlanValue& value, const BuiltScene* built);
 
 // Creates the plan's objects inside a build scope of the world: first every object and
 // component with the fields that hold no links, then the fields with links. Returns the top-level
-// objects made.
-std::vector<GameObject*> buildPlan(World& world, const ScenePlan& plan);
+// objects made. When `ids` is given, it receives every object that has an id.
+std::vector<GameObject*> buildPlan(World& world, const ScenePlan& plan,
+                                   std::map<std::string, Ref<GameObject>>* ids = nullptr);
 
 }  // namespace mb

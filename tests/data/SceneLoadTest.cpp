@@ -172,6 +172,13 @@ TEST_F(SceneLoad, PrefabInstancesScopeTheirIdsAndTakeOverrides) {
     EXPECT_EQ(driver->target.get(), &cabA);
     EXPECT_EQ(driver->items[0].get(), &b);
     EXPECT_EQ(driver->items[1].get(), &hitchB);
+
+    // Tools find the built objects by the same ids.
+    EXPECT_EQ(library->findById("truck_a/cab"), &cabA);
+    EXPECT_EQ(library->findById("truck_b/trailer/hitch"), &hitchB);
+    EXPECT_EQ(library->findById("cab"), nullptr);
+    world.destroyImmediate(b);
+    EXPECT_EQ(library->findById("truck_b"), nullptr);
 }
 
 TEST_F(SceneLoad, ButtonAndSliderBindingsCallTheirOperations) {
