@@ -14,7 +14,7 @@ void cammove::movingCam() {
     if (!target) return;
     GameObject* cam = mCam.get();
     if (!cam) return;
-    world().service<Tweens>().moveLocal(*cam, Axis::X, target->transform().localPosition().x, kGlideTime,
+    world().service<Tweens>().moveLocal(*cam, TweenAxis::X, target->transform().localPosition().x, kGlideTime,
                                         Ease::Linear);
     ++index;
     if (index >= static_cast<std::int32_t>(trucks.size())) index = 0;

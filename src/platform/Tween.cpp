@@ -10,11 +10,11 @@ namespace mb {
 
 namespace {
 
-float& coordinate(Vec3& v, Axis axis) {
+float& coordinate(Vec3& v, TweenAxis axis) {
     switch (axis) {
-        case Axis::X: return v.x;
-        case Axis::Y: return v.y;
-        case Axis::Z: break;
+        case TweenAxis::X: return v.x;
+        case TweenAxis::Y: return v.y;
+        case TweenAxis::Z: break;
     }
     return v.z;
 }
@@ -29,11 +29,11 @@ float shortestTurn(float degrees) {
 
 }  // namespace
 
-std::optional<Axis> axisFromLetter(char letter) {
+std::optional<TweenAxis> axisFromLetter(char letter) {
     switch (letter) {
-        case 'x': case 'X': return Axis::X;
-        case 'y': case 'Y': return Axis::Y;
-        case 'z': case 'Z': return Axis::Z;
+        case 'x': case 'X': return TweenAxis::X;
+        case 'y': case 'Y': return TweenAxis::Y;
+        case 'z': case 'Z': return TweenAxis::Z;
         default: return std::nullopt;
     }
 }
@@ -57,17 +57,17 @@ Tweens::Tweens(World& world) {
     world.addSystem(SystemPhase::Tween, [this](World& w) { advance(w.time().deltaTime()); });
 }
 
-TweenId Tweens::moveLocal(GameObject& object, Axis axis, float to, float seconds, Ease ease,
+TweenId Tweens::moveLocal(GameObject& object, TweenAxis axis, float to, float seconds, Ease ease,
                           std::function<void()> onComplete) {
     return add(object, Kind::Move, axis, to, seconds, ease, std::move(onComplete));
 }
 
-TweenId Tweens::rotateLocal(GameObject& object, Axis axis, float toDegrees, float seconds, Ease ease,
+TweenId Tweens::rotateLocal(GameObject& object, TweenAxis axis, float toDegrees, float seconds, Ease ease,
                             std::function<void()> onComplete) {
     return add(object, Kind::Rotate, axis, toDegrees, seconds, ease, std::move(onComplete));
 }
 
-TweenId Tweens::add(GameObject& object, Kind kind, Axis axis, float to, float seconds, Ease ease,
+TweenId Tweens::add(GameObject& object, Kind kind, TweenAxis axis, float to, float seconds, Ease ease,
                     std::function<void()> onComplete) {
     for (Tween& t : tweens_)
         if (t.object == &object && t.kind == kind && t.axis == axis) t.finished = true;

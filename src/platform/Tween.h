@@ -2,8 +2,8 @@
 // The tweening library: moves or turns one local axis of an object to a target over a time, with
 // an ease curve, in scaled game time.
 //
-//   world.service<Tweens>().moveLocal(camera, Axis::X, 4.0f, 0.5f);              // linear
-//   world.service<Tweens>().rotateLocal(door, Axis::Y, 90.0f, 1.0f, Ease::ElasticOut);
+//   world.service<Tweens>().moveLocal(camera, TweenAxis::X, 4.0f, 0.5f);              // linear
+//   world.service<Tweens>().rotateLocal(door, TweenAxis::Y, 90.0f, 1.0f, Ease::ElasticOut);
 //
 // Tweens advance once per frame in the world's tween phase (after lateUpdate) by the frame's
 // scaled step, so a time scale of 0 holds them. Only the tweened axis is written: the other two
@@ -26,11 +26,11 @@ namespace mb {
 class GameObject;
 class World;
 
-enum class Axis { X, Y, Z };
+enum class TweenAxis { X, Y, Z };
 enum class Ease { Linear, ElasticOut };
 
 // The axis named by a letter 'x', 'y' or 'z' (either case); none for any other letter.
-std::optional<Axis> axisFromLetter(char letter);
+std::optional<TweenAxis> axisFromLetter(char letter);
 
 // The eased progress for a time fraction t in 0..1: 0 at 0, 1 at 1. ElasticOut overshoots the
 // target and settles on it.
@@ -45,10 +45,10 @@ public:
     explicit Tweens(World& world);
 
     // Local position coordinate `axis` to `to` over `seconds`.
-    TweenId moveLocal(GameObject& object, Axis axis, float to, float seconds,
+    TweenId moveLocal(GameObject& object, TweenAxis axis, float to, float seconds,
                       Ease ease = Ease::Linear, std::function<void()> onComplete = {});
     // Local rotation angle about `axis` (degrees, as local Euler angles) to `toDegrees`.
-    TweenId rotateLocal(GameObject& object, Axis axis, float toDegrees, float seconds,
+    TweenId rotateLocal(GameObject& object, TweenAxis axis, float toDegrees, float seconds,
                         Ease ease = Ease::Linear, std::function<void()> onComplete = {});
 
     void cancel(TweenId id);
@@ -67,7 +67,7 @@ private:
         TweenId id;
         Ref<GameObject> object;
         Kind kind;
-        Axis axis;
+        TweenAxis axis;
         float from, to;
         float rest[3];  // a turn's Euler angles when it began (the untouched axes)
         float duration, elapsed;
@@ -75,7 +75,7 @@ private:
         std::function<void()> onComplete;
         bool finished;
     };
-    TweenId add(GameObject& object, Kind kind, Axis axis, float to, float seconds, Ease ease,
+    TweenId add(GameObject& object, Kind kind, TweenAxis axis, float to, float seconds, Ease ease,
                 std::function<void()> onComplete);
     static void apply(Tween& t, float value);
 

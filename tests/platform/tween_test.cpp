@@ -19,7 +19,7 @@ protected:
 TEST_F(TweenTest, MoveRunsAtConstantSpeedAndTouchesOneAxisOnly) {
     GameObject& o = w.createObject("o");
     o.transform().setLocalPosition({1, 2, 3});
-    tweens().moveLocal(o, Axis::X, 11.0f, 0.5f);
+    tweens().moveLocal(o, TweenAxis::X, 11.0f, 0.5f);
     frames(5);  // 0.1 s
     EXPECT_NEAR(o.transform().localPosition().x, 3.0f, 1e-4f);
     o.transform().setLocalPosition({o.transform().localPosition().x, 7, 8});  // moved meanwhile
@@ -33,7 +33,7 @@ TEST_F(TweenTest, MoveIsInLocalSpace) {
     parent.transform().setPosition({100, 0, 0});
     parent.transform().setEulerAngles({0, 90, 0});
     GameObject& child = w.createObject("child", &parent);
-    tweens().moveLocal(child, Axis::Z, 4.0f, 0.2f);
+    tweens().moveLocal(child, TweenAxis::Z, 4.0f, 0.2f);
     frames(11);
     EXPECT_EQ(child.transform().localPosition(), (Vec3{0, 0, 4}));
     EXPECT_NEAR(distance(child.transform().position(), Vec3{104, 0, 0}), 0.0f, 1e-4f);
@@ -48,7 +48,7 @@ TEST_F(TweenTest, ElasticEaseOutOvershootsThenLandsExactly) {
 
     GameObject& panel = w.createObject("panel");
     panel.transform().setLocalPosition({-112, 5, 0});
-    tweens().moveLocal(panel, Axis::X, 23.0f, 0.5f, Ease::ElasticOut);
+    tweens().moveLocal(panel, TweenAxis::X, 23.0f, 0.5f, Ease::ElasticOut);
     float farthest = -112.0f;
     for (int i = 0; i < 30; ++i) {
         w.frame(0.02f);
@@ -60,7 +60,7 @@ TEST_F(TweenTest, ElasticEaseOutOvershootsThenLandsExactly) {
 
 TEST_F(TweenTest, PausedGameHoldsTweens) {
     GameObject& o = w.createObject("o");
-    tweens().moveLocal(o, Axis::Y, 10.0f, 1.0f);
+    tweens().moveLocal(o, TweenAxis::Y, 10.0f, 1.0f);
     frames(10);
     const float before = o.transform().localPosition().y;
     w.time().setTimeScale(0.0f);
@@ -74,7 +74,7 @@ TEST_F(TweenTest, PausedGameHoldsTweens) {
 TEST_F(TweenTest, RotateTurnsOneLocalAngleTheShortWay) {
     GameObject& door = w.createObject("door");
     door.transform().setLocalEulerAngles({0, 350, 0});
-    tweens().rotateLocal(door, Axis::Y, 10.0f, 1.0f);
+    tweens().rotateLocal(door, TweenAxis::Y, 10.0f, 1.0f);
     frames(25);
     EXPECT_NEAR(angleBetween(door.transform().localRotation(), Quat::euler(0, 0, 0)), 0.0f, 0.1f);  // half way: 360
     frames(27);
@@ -82,7 +82,7 @@ TEST_F(TweenTest, RotateTurnsOneLocalAngleTheShortWay) {
 
     GameObject& lid = w.createObject("lid");
     lid.transform().setLocalEulerAngles({0, 30, 0});
-    tweens().rotateLocal(lid, Axis::X, -60.0f, 0.5f);
+    tweens().rotateLocal(lid, TweenAxis::X, -60.0f, 0.5f);
     frames(27);
     EXPECT_NEAR(angleBetween(lid.transform().localRotation(), Quat::euler(-60, 30, 0)), 0.0f, 0.1f);
 }
@@ -90,10 +90,10 @@ TEST_F(TweenTest, RotateTurnsOneLocalAngleTheShortWay) {
 TEST_F(TweenTest, NewTweenOfTheSameAxisReplacesTheRunningOneOtherAxesRunAlong) {
     GameObject& o = w.createObject("o");
     int completions = 0;
-    tweens().moveLocal(o, Axis::X, 10.0f, 1.0f, Ease::Linear, [&] { ++completions; });
-    tweens().moveLocal(o, Axis::Y, 4.0f, 0.2f);
+    tweens().moveLocal(o, TweenAxis::X, 10.0f, 1.0f, Ease::Linear, [&] { ++completions; });
+    tweens().moveLocal(o, TweenAxis::Y, 4.0f, 0.2f);
     frames(25);  // x half way
-    tweens().moveLocal(o, Axis::X, -5.0f, 0.5f, Ease::Linear, [&] { completions += 10; });
+    tweens().moveLocal(o, TweenAxis::X, -5.0f, 0.5f, Ease::Linear, [&] { completions += 10; });
     frames(27);
     EXPECT_EQ(o.transform().localPosition(), (Vec3{-5, 4, 0}));
     EXPECT_EQ(completions, 10);  // the replaced tween never completes
@@ -101,7 +101,7 @@ TEST_F(TweenTest, NewTweenOfTheSameAxisReplacesTheRunningOneOtherAxesRunAlong) {
 
 TEST_F(TweenTest, TweenOfADestroyedObjectIsDropped) {
     GameObject& o = w.createObject("o");
-    TweenId id = tweens().moveLocal(o, Axis::X, 1.0f, 1.0f);
+    TweenId id = tweens().moveLocal(o, TweenAxis::X, 1.0f, 1.0f);
     EXPECT_TRUE(tweens().running(id));
     w.destroy(o);
     frames(2);
@@ -110,8 +110,8 @@ TEST_F(TweenTest, TweenOfADestroyedObjectIsDropped) {
 
 TEST_F(TweenTest, CompletionMayStartTheNextTween) {
     GameObject& o = w.createObject("o");
-    tweens().moveLocal(o, Axis::X, 1.0f, 0.1f, Ease::Linear,
-                       [&] { tweens().moveLocal(o, Axis::X, 0.0f, 0.1f); });
+    tweens().moveLocal(o, TweenAxis::X, 1.0f, 0.1f, Ease::Linear,
+                       [&] { tweens().moveLocal(o, TweenAxis::X, 0.0f, 0.1f); });
     frames(6);
     EXPECT_EQ(o.transform().localPosition().x, 1.0f);
     EXPECT_TRUE(tweens().isTweening(o));
@@ -121,9 +121,9 @@ TEST_F(TweenTest, CompletionMayStartTheNextTween) {
 }
 
 TEST_F(TweenTest, AxisLetters) {
-    EXPECT_EQ(axisFromLetter('x'), Axis::X);
-    EXPECT_EQ(axisFromLetter('Y'), Axis::Y);
-    EXPECT_EQ(axisFromLetter('z'), Axis::Z);
+    EXPECT_EQ(axisFromLetter('x'), TweenAxis::X);
+    EXPECT_EQ(axisFromLetter('Y'), TweenAxis::Y);
+    EXPECT_EQ(axisFromLetter('z'), TweenAxis::Z);
     EXPECT_EQ(axisFromLetter('w'), std::nullopt);
 }
 
