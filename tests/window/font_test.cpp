@@ -36,6 +36,13 @@ TEST_F(FontFixture, TheAtlasHasASolidSpotForShapes) {
     EXPECT_EQ(texel(font.whiteU(), font.whiteV()), 255);
 }
 
+TEST_F(FontFixture, CommonSignsBeyondLatin1HaveGlyphs) {
+    float unknown = font.advance('?', 24);
+    EXPECT_NE(font.advance(0x20AC, 24), unknown);  // the euro
+    EXPECT_NE(font.advance(0x2026, 24), unknown);  // the ellipsis
+    EXPECT_EQ(font.advance(0x4E2D, 24), unknown);  // not baked: drawn as '?'
+}
+
 TEST_F(FontFixture, WrapsAtSpacesToFitTheWidth) {
     std::string text = "Drive the truck to the loading spot and wait until the bar is full";
     float width = font.measure("Drive the truck to the", 20) + 1;

@@ -29,8 +29,10 @@ bool Font::load(const std::string& path, std::string& error) {
         error = "cannot bake " + path;
         return false;
     }
-    stbtt_packedchar ascii[95], latin[96];
-    stbtt_pack_range ranges[2] = {};
+    stbtt_packedchar ascii[95], latin[96], extra[std::size(kExtraCodepoints)];
+    int extraPoints[std::size(kExtraCodepoints)];
+    for (std::size_t i = 0; i < std::size(kExtraCodepoints); ++i) extraPoints[i] = static_cast<int>(kExtraCodepoints[i]);
+    stbtt_pack_range ranges[3] = {};
     ranges[0].font_size = kBakeSize;
     ranges[0].first_unicode_codepoint_in_range = 32;
     ranges[0].num_chars = 95;
@@ -39,7 +41,11 @@ bool Font::load(const std::string& path, std::string& error) {
     ranges[1].first_unicode_codepoint_in_range = 160;
     ranges[1].num_chars = 96;
     ranges[1].chardata_for_range = latin;
-    bool packed = stbtt_PackFontRanges(&pack, ttf.data(), 0, ranges, 2) != 0;
+    ranges[2].font_size = kBakeSize;
+    ranges[2].array_of_unicode_codepoints = extraPoints;
+    ranges[2].num_chars = static_cast<int>(std::size(kExtraCodepoints));
+    ranges[2].chardata_for_range = extra;
+    bool packed = stbtt_PackFontRanges(&pack, ttf.data(), 0, ranges, 3) != 0;
     stbtt_PackEnd(&pack);
     if (!packed) {
         error = "the glyphs of " + path + " do not fit the atlas";
@@ -52,8 +58,9 @@ bool Font::load(const std::string& path, std::string& error) {
         for (int x = 0; x < 4; ++x) atlas[static_cast<std::size_t>(y) * kAtlasSize + x] = 255;
 
     glyphs_.assign(256, Glyph{});
-    auto keep = [&](int codepoint, const stbtt_packedchar& c) {
-        Glyph& g = glyphs_[static_cast<std::size_t>(codepoint)];
+    extraGlyphs_.clear();
+    auto keep = [&](std::uint32_t codepoint, const stbtt_packedchar& c) {
+        Glyph& g = codepoint < glyphs_.size() ? glyphs_[codepoint] : extraGlyphs_[codepoint];
         const float inv = 1.0f / kAtlasSize;
         g.u0 = c.x0 * inv;
         g.u1 = c.x1 * inv;
@@ -66,8 +73,9 @@ bool Font::load(const std::string& path, std::string& error) {
         g.advance = c.xadvance;
         g.present = true;
     };
-    for (int i = 0; i < 95; ++i) keep(32 + i, ascii[i]);
-    for (int i = 0; i < 96; ++i) keep(160 + i, latin[i]);
+    for (std::uint32_t i = 0; i < 95; ++i) keep(32 + i, ascii[i]);
+    for (std::uint32_t i = 0; i < 96; ++i) keep(160 + i, latin[i]);
+    for (std::size_t i = 0; i < std::size(kExtraCodepoints); ++i) keep(kExtraCodepoints[i], extra[i]);
 
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
@@ -82,6 +90,8 @@ bool Font::load(const std::string& path, std::string& error) {
 
 const Font::Glyph& Font::glyph(std::uint32_t cp) const {
     if (cp < glyphs_.size() && glyphs_[cp].present) return glyphs_[cp];
+    auto it = extraGlyphs_.find(cp);
+    if (it != extraGlyphs_.end()) return it->second;
     return glyphs_['?'];
 }
 

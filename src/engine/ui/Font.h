@@ -1,11 +1,13 @@
 #pragma once
 // A TrueType font baked into a glyph atlas (stb_truetype), and the layout of text with it: line
 // breaks at spaces to fit a width, alignment in a rectangle. Pure CPU; the UI renderer uploads the
-// atlas. Latin-1 is baked; other characters draw as '?'.
+// atlas. Latin-1 and a few common signs (dashes, quotes, the ellipsis, the euro, arrows, the check
+// mark) are baked; other characters draw as '?'.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/ui/UiLayout.h"
@@ -58,7 +60,11 @@ private:
     const Glyph& glyph(std::uint32_t codepoint) const;
 
     std::vector<std::uint8_t> atlas_;
+    static constexpr std::uint32_t kExtraCodepoints[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D,
+                                                         0x2022, 0x2026, 0x20AC, 0x2122, 0x2190, 0x2192,
+                                                         0x2713};
     std::vector<Glyph> glyphs_;  // indexed by code point, 0..255
+    std::unordered_map<std::uint32_t, Glyph> extraGlyphs_;
     float lineHeight_ = 0, ascent_ = 0;
     float whiteU_ = 0, whiteV_ = 0;
 };

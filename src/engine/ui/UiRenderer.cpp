@@ -133,16 +133,20 @@ void UiRenderer::filledImage(const UiElement& e, Color c) {
     if (f <= 0.0f) return;
     float cx = r.x + r.width * 0.5f, cy = r.y + r.height * 0.5f;
     float rx = r.width * 0.5f, ry = r.height * 0.5f;
-    int steps = std::max(4, static_cast<int>(std::ceil(64.0f * f)));
     float u = font_->whiteU(), v = font_->whiteV();
     auto edge = [&](float angle) {
         float dx = std::sin(angle), dy = std::cos(angle);
         float k = 1.0f / std::max(std::fabs(dx), std::fabs(dy));  // out to the rectangle's border
         return std::pair{cx + dx * k * rx, cy + dy * k * ry};
     };
-    for (int i = 0; i < steps; ++i) {
-        auto [x0, y0] = edge(2.0f * kPi * f * static_cast<float>(i) / steps);
-        auto [x1, y1] = edge(2.0f * kPi * f * static_cast<float>(i + 1) / steps);
+    // Between the rectangle's corners its border is straight, so one triangle per side piece is exact.
+    float end = 2.0f * kPi * f;
+    std::vector<float> angles{0.0f};
+    for (float corner = 0.25f * kPi; corner < end; corner += 0.5f * kPi) angles.push_back(corner);
+    angles.push_back(end);
+    for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
+        auto [x0, y0] = edge(angles[i]);
+        auto [x1, y1] = edge(angles[i + 1]);
         const float tri[3][2] = {{cx, cy}, {x0, y0}, {x1, y1}};
         for (const auto& p : tri) vertices_.insert(vertices_.end(), {p[0], p[1], u, v, c.r, c.g, c.b, c.a});
     }

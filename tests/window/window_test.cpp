@@ -1,0 +1,58 @@
+// The game's window: an OpenGL ES 3 context, and the fullscreen keys (F11, Alt+Enter).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "engine/window/Window.h"
+
+namespace mb {
+namespace {
+
+SDL_Event keyDown(SDL_Keycode key, Uint16 mod = KMOD_NONE, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+class WindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        WindowOptions o;
+        o.vsync = false;
+        std::string error;
+        window = Window::open(o, error);
+        if (!window) GTEST_SKIP() << "no GL context here: " << error;
+    }
+    std::unique_ptr<Window> window;
+};
+
+TEST_F(WindowFixture, HasAnOpenGlEs3ContextOfTheAskedSize) {
+    EXPECT_FALSE(window->desktopGl());
+    EXPECT_NE(window->description().find("OpenGL ES 3"), std::string::npos) << window->description();
+    EXPECT_EQ(window->width(), 1280);
+    EXPECT_EQ(window->height(), 720);
+    EXPECT_GE(window->drawableWidth(), 1280);  // more on a high-DPI screen
+}
+
+TEST_F(WindowFixture, F11AndAltEnterToggleFullscreen) {
+    ASSERT_FALSE(window->fullscreen());
+    EXPECT_TRUE(window->handleEvent(keyDown(SDLK_F11)));
+    EXPECT_TRUE(window->fullscreen());
+    EXPECT_TRUE(window->handleEvent(keyDown(SDLK_RETURN, KMOD_LALT)));
+    EXPECT_FALSE(window->fullscreen());
+    // Other keys, plain Enter and a held key's repeats are left to the game.
+    EXPECT_FALSE(window->handleEvent(keyDown(SDLK_RETURN)));
+    EXPECT_FALSE(window->handleEvent(keyDown(SDLK_F10)));
+    EXPECT_FALSE(window->handleEvent(keyDown(SDLK_F11, KMOD_NONE, true)));
+    EXPECT_FALSE(window->fullscreen());
+}
+
+}  // namespace
+}  // namespace mb
