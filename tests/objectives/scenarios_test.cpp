@@ -1,6 +1,7 @@
 // The scenario files of tests/objectives/scenarios, on the small scenes of tests/objectives/assets.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
