@@ -332,7 +332,7 @@ bool verbCall(const Words& a, ScenarioStep& step, std::string& error) {
     std::optional<ScenarioWord> arg;
     if (a.size() == 3) arg = a[2];
     std::string ref = a[0].text;
-    step.run = onObject(ref, false, [ref, type, name, arg](ScenarioRun&, GameObject& o) {
+    step.run = onObject(ref, false, [ref, type, name, arg](ScenarioRun& run, GameObject& o) {
         std::string why;
         Component* c = componentOf(o, ref, type, why);
         if (!c) return StepOutcome::error(why);
@@ -360,6 +360,14 @@ bool verbCall(const Words& a, ScenarioStep& step, std::string& error) {
                 if (!arg) return StepOutcome::error(type + "." + name + " takes a text");
                 value = arg->text;
                 break;
+            case Operation::Arg::Object: {
+                if (!arg) return StepOutcome::error(type + "." + name + " takes an object");
+                std::string argWhy;
+                GameObject* target = run.find(arg->text, argWhy);
+                if (!target) return StepOutcome::error(argWhy);
+                value = Ref<GameObject>(target);
+                break;
+            }
         }
         op->call(*c, value);
         return StepOutcome::done();

@@ -22,6 +22,8 @@ FieldValue toFieldValue(const PlanValue& value, const BuiltScene* built) {
             out.type = b.type;
             out.operation = b.operation;
             out.arg = b.arg;
+            if (b.argObject >= 0)
+                out.arg = Ref<GameObject>(built ? built->objects[static_cast<std::size_t>(b.argObject)] : nullptr);
             return FieldValue(std::move(out));
         }
         FieldValue operator()(const std::vector<PlanValue>& items) const {

@@ -27,6 +27,7 @@ struct PlanBinding {
     std::string type;
     std::string operation;
     OpArg arg;
+    int argObject = -1;  // an object argument ("arg": "@id"), resolved when built
 };
 
 struct PlanValue {

@@ -82,6 +82,7 @@ std::string argKind(Operation::Arg a) {
         case Operation::Arg::Int: return "an int";
         case Operation::Arg::Float: return "a float";
         case Operation::Arg::String: return "a string";
+        case Operation::Arg::Object: return "a scene object (\"@id\")";
     }
     return "?";
 }
@@ -815,6 +816,17 @@ private:
                 }
                 out.arg = arg->text;
                 break;
+            case Operation::Arg::Object: {
+                if (arg->type != Type::String || arg->text.size() < 2 || arg->text[0] != '@' ||
+                    arg->text.find(':') != std::string::npos) {
+                    fail(c, *arg, apath, what + " takes a scene object \"@id\", found " + arg->describe());
+                    return false;
+                }
+                int argObject = findObject(*arg, c, apath, arg->text.substr(1));
+                if (argObject < 0) return false;
+                out.argObject = argObject;
+                break;
+            }
         }
         return errors_ == before;
     }

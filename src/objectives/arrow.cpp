@@ -10,9 +10,8 @@ void arrow::update() {
 
 void arrow::setarowtarget(GameObject* setarrow) { arrowTarget = setarrow; }
 
-// setarowtarget takes a scene object; it is registered once bound operations can carry one.
 void arrow::reflect(TypeBuilder<arrow>& t) {
-    t.field("arrowTarget", &arrow::arrowTarget);
+    t.field("arrowTarget", &arrow::arrowTarget).op("setarowtarget", &arrow::setarowtarget);
 }
 
 }  // namespace mb

@@ -14,14 +14,15 @@ namespace mb {
 class GameObject;
 class Log;
 
-// The argument of an operation call: none, an int, a float or a string.
-using OpArg = std::variant<std::monostate, int, float, std::string>;
+// The argument of an operation call: none, an int, a float, a string or a scene object.
+using OpArg = std::variant<std::monostate, int, float, std::string, Ref<GameObject>>;
 
 struct Binding {
     Ref<GameObject> target;
     std::string type;       // component type on the target
     std::string operation;  // operation registered on that type
     OpArg arg;              // fixed argument; none passes the caller's value (a slider's value)
+    //   {"target": "@arrow", "call": "arrow.setarowtarget", "arg": "@zone2"} passes an object
 };
 
 // Calls the bound operation. A target that is gone, or a type or operation that it does not have,

@@ -70,7 +70,7 @@ struct FieldInfo {
 };
 
 struct Operation {
-    enum class Arg { None, Int, Float, String };
+    enum class Arg { None, Int, Float, String, Object };
     std::string name;
     Arg arg = Arg::None;
     std::function<void(Component&, const OpArg&)> call;  // converts ints and floats as needed
@@ -241,6 +241,15 @@ public:
             name, Operation::Arg::String, [fn](mb::Component& c, const OpArg& a) {
                 const std::string* s = std::get_if<std::string>(&a);
                 (static_cast<T&>(c).*fn)(s ? *s : std::string());
+            }});
+        return *this;
+    }
+
+    TypeBuilder& op(const std::string& name, void (T::*fn)(GameObject*)) {
+        info_.operations.push_back(Operation{
+            name, Operation::Arg::Object, [fn](mb::Component& c, const OpArg& a) {
+                const Ref<GameObject>* o = std::get_if<Ref<GameObject>>(&a);
+                (static_cast<T&>(c).*fn)(o ? o->get() : nullptr);
             }});
         return *this;
     }

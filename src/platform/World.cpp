@@ -118,6 +118,8 @@ void remapValue(FieldValue& v, const std::unordered_map<const Entity*, Entity*>&
         *c = Ref<Component>(static_cast<Component*>(lookup(c->get())));
     } else if (auto* b = std::get_if<Binding>(&v.value)) {
         b->target = Ref<GameObject>(static_cast<GameObject*>(lookup(b->target.get())));
+        if (auto* a = std::get_if<Ref<GameObject>>(&b->arg))
+            *a = Ref<GameObject>(static_cast<GameObject*>(lookup(a->get())));
     } else if (auto* l = std::get_if<FieldValue::List>(&v.value)) {
         for (FieldValue& e : *l) remapValue(e, map);
     }

@@ -23,7 +23,8 @@ void Probe::reflect(TypeBuilder<Probe>& t) {
         .op("ping", &Probe::ping)
         .op("add", &Probe::add)
         .op("scale", &Probe::scale)
-        .op("say", &Probe::say);
+        .op("say", &Probe::say)
+        .op("aim", &Probe::aim);
 }
 
 void FancyText::reflect(TypeBuilder<FancyText>& t) { t.base<Text>().field("sparkle", &FancyText::sparkle); }

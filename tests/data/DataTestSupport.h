@@ -41,6 +41,7 @@ public:
     void add(int n) { total += n; }
     void scale(float f) { lastFloat = f; }
     void say(const std::string& s) { said = s; }
+    void aim(GameObject* o) { target = o; }
     void awake() override { targetPresentAtAwake = target.present(); }
 
     static void reflect(TypeBuilder<Probe>& t);

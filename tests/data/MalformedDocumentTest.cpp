@@ -137,7 +137,7 @@ const BadCase kCases[] = {
      "the target @r has no Probe (it has Button)", "\"Probe.ping\""},
     {R"({"objects": [{"id": "r", "components": [{"type": "Probe"}, {"type": "Button", "fields": {"onClick": [
         {"target": "@r", "call": "Probe.pong"}]}}]}]})",
-     "Probe has no operation \"pong\" (did you mean \"ping\"?) (operations: ping, add, scale, say)", "\"Probe.pong\""},
+     "Probe has no operation \"pong\" (did you mean \"ping\"?) (operations: ping, add, scale, say, aim)", "\"Probe.pong\""},
     {R"({"objects": [{"id": "r", "components": [{"type": "Probe"}, {"type": "Button", "fields": {"onClick": [
         {"target": "@r", "call": "Probe.ping", "arg": 3}]}}]}]})",
      "Probe.ping takes no argument, found number 3", "3}"},
@@ -150,6 +150,12 @@ const BadCase kCases[] = {
     {R"({"objects": [{"id": "r", "components": [{"type": "Probe"}, {"type": "Button", "fields": {"onClick": [
         {"target": "@r", "call": "Probe.say", "arg": 2}]}}]}]})",
      "Probe.say takes a string, found number 2", "2}"},
+    {R"({"objects": [{"id": "r", "components": [{"type": "Probe"}, {"type": "Button", "fields": {"onClick": [
+        {"target": "@r", "call": "Probe.aim", "arg": 2}]}}]}]})",
+     "Probe.aim takes a scene object \"@id\", found number 2", "2}"},
+    {R"({"objects": [{"id": "r", "components": [{"type": "Probe"}, {"type": "Button", "fields": {"onClick": [
+        {"target": "@r", "call": "Probe.aim", "arg": "@nobody"}]}}]}]})",
+     "nobody", "\"@nobody\""},
     {R"({"objects": [{"id": "r", "components": [{"type": "Probe"}, {"type": "Button", "fields": {"onClick": [
         {"target": "@r", "call": "Probe.add"}]}}]}]})",
      "Button.onClick: Probe.add takes an int; give it as \"arg\"", "{\"target\""},

@@ -188,8 +188,9 @@ TEST_F(SceneLoad, ButtonAndSliderBindingsCallTheirOperations) {
          {"target": "@results", "call": "Probe.ping"},
          {"target": "@results", "call": "Probe.add", "arg": 3},
          {"target": "@results", "call": "Probe.say", "arg": "go"},
-         {"target": "@results", "call": "Probe.scale", "arg": 2}]}}]},
-      {"name": "volume", "components": [{"type": "Slider", "fields": {"onValueChanged": [
+         {"target": "@results", "call": "Probe.scale", "arg": 2},
+         {"target": "@results", "call": "Probe.aim", "arg": "@volume"}]}}]},
+      {"id": "volume", "name": "volume", "components": [{"type": "Slider", "fields": {"onValueChanged": [
          {"target": "@results", "call": "Probe.scale"}]}}]}
     ]})");
     Probe* results = object("results").getComponent<Probe>();
@@ -198,6 +199,7 @@ TEST_F(SceneLoad, ButtonAndSliderBindingsCallTheirOperations) {
     EXPECT_EQ(results->total, 3);
     EXPECT_EQ(results->said, "go");
     EXPECT_FLOAT_EQ(results->lastFloat, 2.0f);  // an int argument for a float operation
+    EXPECT_EQ(results->target.get(), &object("volume"));  // an object argument
     object("volume").getComponent<Slider>()->setValue(0.75f);
     EXPECT_FLOAT_EQ(results->lastFloat, 0.75f);  // without an argument the slider passes its value
     EXPECT_EQ(world.log().errorCount(), 0u) << dump();

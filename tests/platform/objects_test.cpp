@@ -121,6 +121,7 @@ TEST_F(Objects, CopyRemapsLinksInsideAndKeepsLinksOutside) {
         inner.link = original;
         Button& b = cab.addComponent<Button>();
         b.onClick.push_back(Binding{original, "Probe", "ping", {}});
+        b.onClick.push_back(Binding{&other, "Probe", "ping", Ref<GameObject>(&cab)});
     }
     GameObject& copy = world.instantiate(*original, {1, 2, 3}, Quat::euler(0, 90, 0));
     world.runPendingStarts();
@@ -135,6 +136,7 @@ TEST_F(Objects, CopyRemapsLinksInsideAndKeepsLinksOutside) {
     EXPECT_EQ(inner->peer.get(), outside);
     EXPECT_EQ(inner->link.get(), &copy);
     EXPECT_EQ(cab.getComponent<Button>()->onClick[0].target.get(), &copy);
+    EXPECT_EQ(std::get<Ref<GameObject>>(cab.getComponent<Button>()->onClick[1].arg).get(), &cab);
     EXPECT_TRUE(root->started());
     cab.getComponent<Button>()->click();
     EXPECT_EQ(root->calls, 1);
