@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ namespace mb {
 
 struct CheckContext {
     int levelCount = 0;  // 0 when the build settings don't give one
+    // Whether the document is a whole scene (not a prefab), and the tags its objects carry.
+    bool scene = false;
+    std::set<std::string> tags;
 };
 
 // What a rule sees of a linked object.

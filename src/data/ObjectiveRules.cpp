@@ -80,6 +80,13 @@ void addObjectiveRules(CheckRules& rules) {
                 "the truck is held still through them");
     listEntries(rules, "CarDetection", {"extra_disable"});
 
+    rules.add("level1", [](const CheckedComponent& c, const CheckContext& context) {
+        if (context.scene && !context.tags.count("arrow"))
+            c.error("", "level1 on " + c.object().label() +
+                            ": its scene needs an object tagged \"arrow\" (the guide arrow it hides when the "
+                            "vehicle is parked)");
+    });
+
     listEntries(rules, "CarDetection1", {"dummyvehicles"});
     rules.add("CarDetection1", [](const CheckedComponent& c, const CheckContext&) {
         if (c.object().childCount == 0)

@@ -180,6 +180,7 @@ public:
         }
         if (kind == DocumentKind::Either)
             kind = root.find("root") && !root.find("objects") ? DocumentKind::Prefab : DocumentKind::Scene;
+        isScene_ = kind == DocumentKind::Scene;
         Scope scope{&doc, "", {}};
         if (kind == DocumentKind::Scene) {
             checkKeys(doc, root, "", {"objects"}, "a scene document");
@@ -834,11 +835,14 @@ private:
     // ---- rules ----
 
     void runRules() {
+        CheckContext context = settings_.context;
+        context.scene = isScene_;
+        for (const PlanObject& o : plan_.objects) context.tags.insert(o.tag);
         for (std::size_t i = 0; i < plan_.objects.size(); ++i)
             for (std::size_t k = 0; k < plan_.objects[i].components.size(); ++k) {
                 if (raw_[i].components[k].bad) continue;
                 PlannedComponent pc(*this, static_cast<int>(i), static_cast<int>(k));
-                settings_.rules->run(pc, settings_.context);
+                settings_.rules->run(pc, context);
             }
     }
 
@@ -914,6 +918,7 @@ private:
     int anonymous_ = 0;
     bool tooMany_ = false;
     std::map<int, CheckedObject> checked_;
+    bool isScene_ = false;
     std::map<const TypeInfo*, std::unique_ptr<Component>> defaults_;
 };
 

@@ -181,6 +181,14 @@ TEST_F(SceneData, RulesCatchWhatTheZonesWouldStopAt) {
         EXPECT_NE(found.find(c.message), std::string::npos) << c.message << "\nfound:\n" << found;
     }
     EXPECT_EQ(check(bar + R"(, {"children": [{"name": "marker"}], "components": [{"type": "BoxCollider"}, {"type": "CarDetection1", "fields": {"waitbar": "@bar"}}]})"), "");
+
+    // A parking zone of the first kind hides the guide arrow, which its scene must carry.
+    const std::string parking = R"({"id": "p", "components": [{"type": "BoxCollider"},
+        {"type": "truckselected", "fields": {"trucks": ["@plain", "@plain", "@plain"]}},
+        {"type": "level1", "fields": {"waitbar": "@bar", "parkingmesh": "@plain", "dummycam": "@plain", "maincam": "@plain"}}]})";
+    const std::string noArrow = check(bar + ", " + parking);
+    EXPECT_NE(noArrow.find("level1 on @p: its scene needs an object tagged \"arrow\""), std::string::npos) << noArrow;
+    EXPECT_EQ(check(bar + ", " + parking + R"(, {"name": "Arrow", "tag": "arrow"})"), "");
     std::filesystem::remove_all(folder);
 }
 
