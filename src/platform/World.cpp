@@ -57,7 +57,7 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
         roots_.push_back(&o);
     }
     if (building()) {
-        built_.push_back(&o);
+        built_.emplace_back(&o);
     } else {
         o.lifecycleStarted_ = true;
         o.activeInHierarchy_ = (parent ? parent->activeInHierarchy_ : true) && o.activeSelf_;
@@ -215,7 +215,10 @@ World::BuildScope::~BuildScope() {
 }
 
 void World::finishBuild() {
-    std::vector<GameObject*> built = std::move(built_);
+    // Objects destroyed at once while the scope was open are gone from the list.
+    std::vector<GameObject*> built;
+    for (const Ref<GameObject>& r : built_)
+        if (GameObject* o = r.get()) built.push_back(o);
     built_.clear();
     for (GameObject* o : built) o->lifecycleStarted_ = true;
     for (GameObject* o : built) {

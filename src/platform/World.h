@@ -207,7 +207,7 @@ private:
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
-    std::vector<GameObject*> built_;  // objects made inside the open build scope
+    std::vector<Ref<GameObject>> built_;  // objects made inside the open build scope
     int buildDepth_ = 0;
     std::uint64_t nextSequence_ = 1;
     int passDepth_ = 0;  // >0 while iterating components_

@@ -149,6 +149,20 @@ TEST_F(Lifecycle, NeverAwakenedComponentGetsNoDestroyStep) {
     EXPECT_TRUE(journal().empty());
 }
 
+TEST_F(Lifecycle, ObjectDestroyedAtOnceInsideAnOpenBuildIsLeftOut) {
+    {
+        World::BuildScope scope(world);
+        GameObject& gone = world.createObject("gone");
+        addProbe(gone, "gone");
+        world.createObject("gone child", &gone);
+        addProbe(world.createObject("kept"), "kept");
+        world.destroyImmediate(gone);
+    }
+    world.runPendingStarts();
+    EXPECT_EQ(journal(), (Steps{"kept.awake", "kept.onEnable", "kept.start"}));
+    EXPECT_EQ(world.objectCount(), 1u);
+}
+
 TEST_F(Lifecycle, DestroyingOneComponentLeavesTheObject) {
     GameObject& a = world.createObject("A");
     Probe& p = addProbe(a, "p");
