@@ -97,6 +97,7 @@ public:
                     return false;
                 }
                 pointer_.release(layout(), fx(e.tfinger.x), fy(e.tfinger.y));
+                pointer_.move(layout(), -1.0f, -1.0f);  // a lifted finger hovers over nothing
                 finger_.reset();
                 return true;
             case SDL_WINDOWEVENT:
@@ -128,12 +129,13 @@ private:
 
 }  // namespace
 
+// The video subsystem stays up for the window that follows (see Window.cpp for why it is never
+// shut down).
 bool windowAvailable(std::string& whyNot) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         whyNot = std::string("no display: ") + SDL_GetError();
         return false;
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return true;
 }
 

@@ -69,6 +69,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     }
     w->context_ = context;
     w->fullscreen_ = o.fullscreen;
+    // One more hold on the GL library than the windows take (see the destructor).
+    static bool heldGl = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)heldGl;
     gl::setDesktopContext(w->desktopGl_);
     SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
     auto str = [](GLenum name) {
@@ -79,10 +82,12 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     return w;
 }
 
+// The video subsystem and the GL library stay loaded until the process ends: a window opened again
+// later finds them ready, and a GL driver unloaded before the end would take the roots of what it
+// still holds with it, which the leak checker of the sanitizer builds then reports as leaks.
 Window::~Window() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 int Window::drawableWidth() const {
