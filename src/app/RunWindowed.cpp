@@ -20,6 +20,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BulletPhysics.h"
+#include "engine/render/Gl.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Font.h"
@@ -211,6 +212,9 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     });
     world.addSystem(SystemPhase::Present, [&](World&) {
         if (capture) picture = readFramebuffer(window->drawableWidth(), window->drawableHeight());
+        // A counted run waits for each frame to be drawn, so that its frame times are the real
+        // ones: without a display to pace it the GL would queue frame after frame.
+        if (counted) glFinish();
         window->swap();
     });
 
