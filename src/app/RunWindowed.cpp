@@ -171,9 +171,10 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
         return 1;
     }
     Font font;
+    if (!font.load(kUiFont, error)) world.log().warning("ui: " + error + "; the user interface draws without text");
     auto ui = std::make_unique<UiRenderer>();
-    if (!font.load(kUiFont, error) || !ui->init(font, error)) {
-        world.log().warning("ui: " + error + "; the user interface draws without text");
+    if (!ui->init(font, error)) {
+        world.log().warning("ui: " + error + "; the user interface is not drawn");
         ui.reset();
     }
     UiPointer pointer;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/ui/UiPointer.h"
 #include "platform/Button.h"
@@ -72,10 +73,6 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::init(const Font& font, std::string& error) {
-    if (!font.loaded()) {
-        error = "the UI font is not loaded";
-        return false;
-    }
     font_ = &font;
     program_ = gl::buildProgram(kVertex, kFragment, error);
     if (!program_) return false;
@@ -97,8 +94,17 @@ bool UiRenderer::init(const Font& font, std::string& error) {
     glGenTextures(1, &atlas_);
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 font.atlas().data());
+    if (font.loaded()) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     font.atlas().data());
+        whiteU_ = font.whiteU();
+        whiteV_ = font.whiteV();
+    } else {
+        // Without a font the shapes still draw, from a plain white texture.
+        const std::uint8_t white[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 4, 4, 0, GL_RED, GL_UNSIGNED_BYTE, white);
+        whiteU_ = whiteV_ = 0.5f;
+    }
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -115,7 +121,7 @@ void UiRenderer::quad(float x0, float y0, float x1, float y1, float u0, float v0
 
 void UiRenderer::solid(const ScreenRect& r, Color c) {
     if (r.width <= 0 || r.height <= 0 || c.a <= 0.0f) return;
-    float u = font_->whiteU(), v = font_->whiteV();
+    float u = whiteU_, v = whiteV_;
     quad(r.x, r.y, r.right(), r.top(), u, v, u, v, c);
 }
 
@@ -133,7 +139,7 @@ void UiRenderer::filledImage(const UiElement& e, Color c) {
     if (f <= 0.0f) return;
     float cx = r.x + r.width * 0.5f, cy = r.y + r.height * 0.5f;
     float rx = r.width * 0.5f, ry = r.height * 0.5f;
-    float u = font_->whiteU(), v = font_->whiteV();
+    float u = whiteU_, v = whiteV_;
     auto edge = [&](float angle) {
         float dx = std::sin(angle), dy = std::cos(angle);
         float k = 1.0f / std::max(std::fabs(dx), std::fabs(dy));  // out to the rectangle's border
@@ -154,7 +160,7 @@ void UiRenderer::filledImage(const UiElement& e, Color c) {
 
 void UiRenderer::text(const UiElement& e) {
     const Text& t = *e.text;
-    if (t.text().empty()) return;
+    if (t.text().empty() || !font_->loaded()) return;
     float px = static_cast<float>(std::max(t.fontSize, 1)) * e.scale;
     for (const GlyphQuad& q : font_->layout(t.text(), px, e.rect, t.alignment))
         quad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, t.color);

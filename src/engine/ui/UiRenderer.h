@@ -28,7 +28,8 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    // Builds the shader and uploads the font's atlas; false with the reason on failure.
+    // Builds the shader and uploads the font's atlas; false with the reason on failure. Without a
+    // loaded font everything but the text still draws.
     bool init(const Font& font, std::string& error);
     void draw(const std::vector<UiElement>& ui, const UiPointer* pointer, int width, int height);
 
@@ -44,6 +45,7 @@ private:
     const Font* font_ = nullptr;
     GLuint program_ = 0, vao_ = 0, vbo_ = 0, atlas_ = 0;
     GLint screen_ = -1, sampler_ = -1;
+    float whiteU_ = 0.5f, whiteV_ = 0.5f;  // a fully covered spot of the atlas
     std::vector<float> vertices_;
     ScreenRect clip_;
     int width_ = 0, height_ = 0;

@@ -1,0 +1,108 @@
+// The retained UI drawn for real: images where the layout puts them, in their colours, the
+// not-interactable look, a wait bar filled in part, and shapes without a font.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/render/Gl.h"
+#include "engine/render/Screenshot.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/ui/UiRenderer.h"
+#include "engine/window/Window.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/PlatformTypes.h"
+#include "platform/Reflection.h"
+#include "platform/UiRect.h"
+#include "platform/World.h"
+
+namespace mb {
+namespace {
+
+class UiRenderFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        registerPlatformTypes(TypeRegistry::global());
+        WindowOptions o;
+        o.vsync = false;
+        std::string error;
+        window = Window::open(o, error);
+        if (!window) GTEST_SKIP() << "no GL context here: " << error;
+        GameObject& canvas = world.createObject("Canvas");
+        canvas.addComponent<Canvas>();
+        // A red panel in the bottom left quarter, a blue button on the right, a green bar half full.
+        panel = &place(canvas, "Panel", {0, 0, 0}, {0.5f, 0.5f, 0});
+        panel->addComponent<Image>().color = {1, 0, 0, 1};
+        GameObject& b = place(canvas, "Button", {0.6f, 0.1f, 0}, {0.9f, 0.4f, 0});
+        b.addComponent<Image>().color = {0, 0, 1, 1};
+        button = &b.addComponent<Button>();
+        GameObject& bar = place(canvas, "Bar", {0.1f, 0.8f, 0}, {0.9f, 0.9f, 0});
+        Image& fill = bar.addComponent<Image>();
+        fill.color = {0, 1, 0, 1};
+        fill.fill = Image::Fill::Horizontal;
+        fill.setFillAmount(0.5f);
+    }
+    void TearDown() override {
+        ui.reset();
+        window.reset();
+    }
+
+    GameObject& place(GameObject& parent, const char* name, Vec3 anchorMin, Vec3 anchorMax) {
+        GameObject& o = world.createObject(name, &parent);
+        UiRect& r = o.addComponent<UiRect>();
+        r.anchorMin = anchorMin;
+        r.anchorMax = anchorMax;
+        r.sizeDelta = {0, 0, 0};
+        return o;
+    }
+
+    // Draws the UI over black and reads it back; `x`, `y` are fractions from the bottom left.
+    Picture draw(const Font& font) {
+        std::string error;
+        ui = std::make_unique<UiRenderer>();
+        EXPECT_TRUE(ui->init(font, error)) << error;
+        int w = window->drawableWidth(), h = window->drawableHeight();
+        glViewport(0, 0, w, h);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ui->draw(layoutUi(world, static_cast<float>(w), static_cast<float>(h)), nullptr, w, h);
+        return readFramebuffer(w, h);
+    }
+    static Color at(const Picture& p, float x, float y) {
+        const std::uint8_t* c = p.at(static_cast<int>(x * static_cast<float>(p.width)),
+                                     static_cast<int>((1.0f - y) * static_cast<float>(p.height)));
+        return {c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, 1};
+    }
+
+    World world;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<UiRenderer> ui;
+    GameObject* panel = nullptr;
+    Button* button = nullptr;
+};
+
+TEST_F(UiRenderFixture, ImagesLandWhereTheLayoutPutsThem) {
+    Font none;  // no font: the shapes still draw
+    Picture p = draw(none);
+    EXPECT_EQ(at(p, 0.25f, 0.25f), (Color{1, 0, 0, 1}));   // the panel
+    EXPECT_EQ(at(p, 0.75f, 0.25f), (Color{0, 0, 1, 1}));   // the button
+    EXPECT_EQ(at(p, 0.75f, 0.75f), (Color{0, 0, 0, 1}));   // nothing there
+    EXPECT_EQ(at(p, 0.3f, 0.85f), (Color{0, 1, 0, 1}));    // the filled half of the bar
+    EXPECT_EQ(at(p, 0.7f, 0.85f), (Color{0, 0, 0, 1}));    // the empty half
+}
+
+TEST_F(UiRenderFixture, ANotInteractableButtonLooksDimmed) {
+    Font none;
+    button->interactable = false;
+    Color dim = at(draw(none), 0.75f, 0.25f);
+    EXPECT_LT(dim.b, 0.6f);
+    EXPECT_GT(dim.b, 0.05f);
+    panel->setActive(false);  // and an inactive panel is gone
+    EXPECT_EQ(at(draw(none), 0.25f, 0.25f), (Color{0, 0, 0, 1}));
+}
+
+}  // namespace
+}  // namespace mb
