@@ -77,6 +77,14 @@ bool Game::loadFirstScene(std::string& error) {
             return false;
         }
         name = list.front();
+        // Until the menu scene has its file, a run without --scene opens the playground.
+        std::error_code ec;
+        const fs::path scenes = options_.assetDir / "scenes";
+        if (!fs::exists(scenes / (name + ".json"), ec) && world_->sceneIndex("playground") >= 0 &&
+            fs::exists(scenes / "playground.json", ec)) {
+            world_->log().info("no scene file for \"" + name + "\" yet: opening the playground");
+            name = "playground";
+        }
     }
     if (world_->loadSceneNow(name)) return true;
     error = "the scene \"" + name + "\" could not be loaded";
