@@ -5,16 +5,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+
+#include "engine/render/Gl.h"
 
 namespace mb {
 
 namespace {
 
-// Written for GLSL ES 3.00; on a desktop GL context (a fallback of the window) the same body runs
-// as GLSL 3.30.
+// GLSL ES 3.00 bodies; gl::buildProgram puts the version line for the context in front.
 const char* const kVertexShader = R"(
-precision highp float;
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 color;
@@ -38,25 +37,6 @@ void main() {
     outColor = fragColor * texture(image, fragUv);
 }
 )";
-
-GLuint compile(GLenum kind, const char* body, std::string& error) {
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    bool es = version && std::strncmp(version, "OpenGL ES", 9) == 0;
-    const char* source[2] = {es ? "#version 300 es\n" : "#version 330 core\n", body};
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 2, source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[512] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = std::string("GUI shader: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
 
 // The GL state render() changes, to put back afterwards.
 struct SavedState {
@@ -111,26 +91,9 @@ ImGuiGles3::~ImGuiGles3() { shutdown(); }
 
 bool ImGuiGles3::init(std::string& error) {
     shutdown();
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
-    if (!vs) return false;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return false;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[512] = {};
-        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-        error = std::string("GUI shader: ") + log;
-        shutdown();
+    program_ = gl::buildProgram(kVertexShader, kFragmentShader, error);
+    if (!program_) {
+        error = "GUI shader: " + error;
         return false;
     }
     projection_ = glGetUniformLocation(program_, "projection");
