@@ -37,19 +37,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kUiFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kPlayground = "playground";
 
 double millisecondsSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
-
-// Until the real scenes have files, the default command opens the playground.
-bool usePlayground(const WindowedRun& run, World& world) {
-    if (run.game.scene || world.buildList().empty()) return false;
-    std::error_code ec;
-    std::filesystem::path scenes = run.game.assetDir / "scenes";
-    return !std::filesystem::exists(scenes / (world.buildList().front() + ".json"), ec) &&
-           std::filesystem::exists(scenes / (std::string(kPlayground) + ".json"), ec);
 }
 
 // The pointer on the retained UI, in drawable pixels from the bottom left.
@@ -84,26 +74,25 @@ public:
                 return true;
             }
             case SDL_FINGERDOWN:
-                if (finger_) return false;
+                if (fingerDown_) return false;
                 pointer_.press(layout(), fx(e.tfinger.x), fy(e.tfinger.y));
                 if (!pointer_.overUi()) return false;
                 finger_ = e.tfinger.fingerId;
+                fingerDown_ = true;
                 return true;
             case SDL_FINGERMOTION:
-                if (!finger_ || *finger_ != e.tfinger.fingerId) return false;
+                if (!fingerDown_ || finger_ != e.tfinger.fingerId) return false;
                 pointer_.move(layout(), fx(e.tfinger.x), fy(e.tfinger.y));
                 return true;
             case SDL_FINGERUP:
-                if (!finger_ || *finger_ != e.tfinger.fingerId) {
-                    return false;
-                }
+                if (!fingerDown_ || finger_ != e.tfinger.fingerId) return false;
                 pointer_.release(layout(), fx(e.tfinger.x), fy(e.tfinger.y));
                 pointer_.move(layout(), -1.0f, -1.0f);  // a lifted finger hovers over nothing
-                finger_.reset();
+                fingerDown_ = false;
                 return true;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_LEAVE) {
-                    if (!finger_) pointer_.cancel();
+                    if (!fingerDown_) pointer_.cancel();
                 }
                 return false;
             default: return false;
@@ -125,7 +114,8 @@ private:
     World& world_;
     Window& window_;
     UiPointer& pointer_;
-    std::optional<SDL_FingerID> finger_;
+    bool fingerDown_ = false;  // a finger on the UI, which one
+    SDL_FingerID finger_ = 0;
 };
 
 }  // namespace
@@ -191,13 +181,7 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     // The graphics quality the settings stored last (the settings panel applies it again when it opens).
     world.graphics().setQualityLevel(static_cast<int>(std::nearbyint(world.prefs().getFloat("quality", 0.0f))));
     error.clear();
-    bool playground = usePlayground(run, world);
-    bool loaded = playground ? world.loadSceneNow(kPlayground) : game.loadFirstScene(error);
-    if (!loaded) {
-        if (playground) {
-            error = "the playground could not be loaded";
-            for (const Diagnostic& d : game.scenes()->lastDiagnostics()) error += "\n  " + d.toString();
-        }
+    if (!game.loadFirstScene(error)) {
         err << "morphbot: " << error << "\n";
         gui.shutdown();
         return 1;
