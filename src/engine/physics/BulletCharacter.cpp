@@ -177,7 +177,7 @@ private:
 
 const ColliderRecord* uprightCapsule(const BodyRecord& body) {
     for (const ColliderRecord* p : body.parts)
-        if (p->spec && p->spec->kind == ShapeSpec::Kind::Capsule && p->spec->axis == 1 && p->shape) return p;
+        if (p->shapeDesc && p->shapeDesc->kind == ShapeSpec::Kind::Capsule && p->shapeDesc->axis == 1 && p->shape) return p;
     return nullptr;
 }
 

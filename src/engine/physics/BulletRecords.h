@@ -55,7 +55,7 @@ struct ColliderRecord {
     const SphereCollider* sphere = nullptr;
     const CapsuleCollider* capsule = nullptr;
 
-    std::optional<ShapeSpec> spec;
+    std::optional<ShapeSpec> shapeDesc;
     std::unique_ptr<btCollisionShape> shape;
     float friction = 0.0f, bounciness = 0.0f;
 

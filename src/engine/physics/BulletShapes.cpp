@@ -20,49 +20,49 @@ Vec3 absolute(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 std::optional<ShapeSpec> shapeSpecOf(const Collider& c, Vec3 scale) {
     if (!isFinite(scale) || !isFinite(c.center)) return std::nullopt;
     Vec3 s = absolute(scale);
-    ShapeSpec spec;
+    ShapeSpec shapeDesc;
     if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
         if (!isFinite(box->size)) return std::nullopt;
-        spec.kind = ShapeSpec::Kind::Box;
+        shapeDesc.kind = ShapeSpec::Kind::Box;
         Vec3 half = mb::scale(absolute(box->size), s) * 0.5f;
-        spec.size = {std::max(half.x, kMinExtent), std::max(half.y, kMinExtent), std::max(half.z, kMinExtent)};
-        return spec;
+        shapeDesc.size = {std::max(half.x, kMinExtent), std::max(half.y, kMinExtent), std::max(half.z, kMinExtent)};
+        return shapeDesc;
     }
     if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
         if (!std::isfinite(sphere->radius)) return std::nullopt;
-        spec.kind = ShapeSpec::Kind::Sphere;
+        shapeDesc.kind = ShapeSpec::Kind::Sphere;
         float r = std::fabs(sphere->radius) * std::max({s.x, s.y, s.z});
-        spec.size = {std::max(r, kMinExtent), 0, 0};
-        return spec;
+        shapeDesc.size = {std::max(r, kMinExtent), 0, 0};
+        return shapeDesc;
     }
     if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
         if (!std::isfinite(capsule->radius) || !std::isfinite(capsule->height)) return std::nullopt;
-        spec.kind = ShapeSpec::Kind::Capsule;
-        spec.axis = std::clamp(capsule->direction, 0, 2);
-        float along = spec.axis == 0 ? s.x : spec.axis == 1 ? s.y : s.z;
-        float across = spec.axis == 0 ? std::max(s.y, s.z) : spec.axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+        shapeDesc.kind = ShapeSpec::Kind::Capsule;
+        shapeDesc.axis = std::clamp(capsule->direction, 0, 2);
+        float along = shapeDesc.axis == 0 ? s.x : shapeDesc.axis == 1 ? s.y : s.z;
+        float across = shapeDesc.axis == 0 ? std::max(s.y, s.z) : shapeDesc.axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
         float r = std::max(std::fabs(capsule->radius) * across, kMinExtent);
         float straight = std::max(std::fabs(capsule->height) * along - 2.0f * r, 0.0f);
-        spec.size = {r, straight, 0};
-        return spec;
+        shapeDesc.size = {r, straight, 0};
+        return shapeDesc;
     }
     return std::nullopt;
 }
 
-std::unique_ptr<btCollisionShape> makeShape(const ShapeSpec& spec) {
-    switch (spec.kind) {
+std::unique_ptr<btCollisionShape> makeShape(const ShapeSpec& shapeDesc) {
+    switch (shapeDesc.kind) {
         case ShapeSpec::Kind::Box: {
-            auto box = std::make_unique<btBoxShape>(toBt(spec.size));
-            float smallest = std::min({spec.size.x, spec.size.y, spec.size.z});
+            auto box = std::make_unique<btBoxShape>(toBt(shapeDesc.size));
+            float smallest = std::min({shapeDesc.size.x, shapeDesc.size.y, shapeDesc.size.z});
             box->setMargin(std::min(kBoxMargin, smallest));
             return box;
         }
         case ShapeSpec::Kind::Sphere:
-            return std::make_unique<btSphereShape>(spec.size.x);
+            return std::make_unique<btSphereShape>(shapeDesc.size.x);
         case ShapeSpec::Kind::Capsule:
-            if (spec.axis == 0) return std::make_unique<btCapsuleShapeX>(spec.size.x, spec.size.y);
-            if (spec.axis == 2) return std::make_unique<btCapsuleShapeZ>(spec.size.x, spec.size.y);
-            return std::make_unique<btCapsuleShape>(spec.size.x, spec.size.y);
+            if (shapeDesc.axis == 0) return std::make_unique<btCapsuleShapeX>(shapeDesc.size.x, shapeDesc.size.y);
+            if (shapeDesc.axis == 2) return std::make_unique<btCapsuleShapeZ>(shapeDesc.size.x, shapeDesc.size.y);
+            return std::make_unique<btCapsuleShape>(shapeDesc.size.x, shapeDesc.size.y);
     }
     return nullptr;
 }

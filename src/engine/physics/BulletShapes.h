@@ -25,7 +25,7 @@ struct ShapeSpec {
 // The shape of `c` under the given scale; none for a collider kind without a shape or with
 // settings that are not finite numbers.
 std::optional<ShapeSpec> shapeSpecOf(const Collider& c, Vec3 scale);
-std::unique_ptr<btCollisionShape> makeShape(const ShapeSpec& spec);
+std::unique_ptr<btCollisionShape> makeShape(const ShapeSpec& shapeDesc);
 
 // Half of the smallest extent of the shape, for the fast-motion sweep of small bodies.
 float smallestHalfExtent(const btCollisionShape& shape);

@@ -240,25 +240,25 @@ void BulletWorld::bindColliders() {
         bool trigger = col.isTrigger;
         bool part = owner && !trigger;
         Pose pose = poseInFrame(col.transform(), part ? &owner->ref->transform() : nullptr);
-        std::optional<ShapeSpec> spec = shapeSpecOf(col, pose.scale);
-        if (!spec) {
+        std::optional<ShapeSpec> shapeDesc = shapeSpecOf(col, pose.scale);
+        if (!shapeDesc) {
             if (!c.warned)
                 world_.log().error("collider on \"" + col.gameObject().name() +
                                    "\": it has no shape of finite size and takes no part in physics");
             c.warned = true;
             detach(c);
-            c.spec.reset();
+            c.shapeDesc.reset();
             c.state = stateOf(c, nullptr);
             continue;
         }
-        bool reshape = !c.spec || *spec != *c.spec;
+        bool reshape = !c.shapeDesc || *shapeDesc != *c.shapeDesc;
         bool rebind = owner != c.owner || trigger != c.trigger || (!c.part && !c.object);
         if (reshape || rebind) {
             detach(c);
             if (reshape) {
                 if (c.shape) retiredShapes_.push_back(std::move(c.shape));
-                c.shape = makeShape(*spec);
-                c.spec = spec;
+                c.shape = makeShape(*shapeDesc);
+                c.shapeDesc = shapeDesc;
             }
             c.friction = col.friction;
             c.bounciness = col.bounciness;
