@@ -29,6 +29,7 @@
 #include "engine/ui/UiPointer.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/window/Window.h"
+#include "level/StoredKeys.h"
 
 namespace mb {
 
@@ -179,7 +180,7 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     if (!counted) world.service<AudioSystem>().open();
 
     // The graphics quality the settings stored last (the settings panel applies it again when it opens).
-    world.graphics().setQualityLevel(static_cast<int>(std::nearbyint(world.prefs().getFloat("quality", 0.0f))));
+    world.graphics().setQualityLevel(static_cast<int>(std::nearbyint(keys::quality.read(world.prefs()))));
     error.clear();
     if (!game.loadFirstScene(error)) {
         err << "morphbot: " << error << "\n";
