@@ -5,7 +5,7 @@
 #include "platform/PhysicsTypes.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Reflection.h"
-#include "props/PlayTypes.h"
+#include "play/PlayTypes.h"
 
 namespace mb {
 

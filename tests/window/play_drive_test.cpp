@@ -9,8 +9,8 @@
 #include "platform/Physics.h"
 #include "platform/VehicleController.h"
 #include "platform/World.h"
-#include "props/FollowCamera.h"
-#include "props/VehicleUser.h"
+#include "play/FollowCamera.h"
+#include "play/VehicleUser.h"
 
 namespace mb {
 namespace {

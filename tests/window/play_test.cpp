@@ -13,10 +13,10 @@
 #include "platform/Reflection.h"
 #include "platform/VehicleController.h"
 #include "platform/World.h"
-#include "props/FollowCamera.h"
-#include "props/PlayTypes.h"
-#include "props/PlayerWalker.h"
-#include "props/VehicleUser.h"
+#include "play/FollowCamera.h"
+#include "play/PlayTypes.h"
+#include "play/PlayerWalker.h"
+#include "play/VehicleUser.h"
 
 namespace mb {
 namespace {

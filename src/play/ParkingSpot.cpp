@@ -1,4 +1,4 @@
-#include "props/ParkingSpot.h"
+#include "play/ParkingSpot.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "props/PlayerWalker.h"
+#include "play/PlayerWalker.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "platform/Input.h"
 #include "platform/Reflection.h"
 #include "platform/World.h"
-#include "props/FollowCamera.h"
+#include "play/FollowCamera.h"
 
 namespace mb {
 

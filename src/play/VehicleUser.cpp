@@ -1,4 +1,4 @@
-#include "props/VehicleUser.h"
+#include "play/VehicleUser.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "platform/Reflection.h"
 #include "platform/VehicleController.h"
 #include "platform/World.h"
-#include "props/FollowCamera.h"
+#include "play/FollowCamera.h"
 
 namespace mb {
 

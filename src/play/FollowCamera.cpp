@@ -1,4 +1,4 @@
-#include "props/FollowCamera.h"
+#include "play/FollowCamera.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "props/PlayTypes.h"
+#include "play/PlayTypes.h"
 
 #include "platform/Reflection.h"
-#include "props/FollowCamera.h"
-#include "props/ParkingSpot.h"
-#include "props/PlayerWalker.h"
-#include "props/VehicleUser.h"
+#include "play/FollowCamera.h"
+#include "play/ParkingSpot.h"
+#include "play/PlayerWalker.h"
+#include "play/VehicleUser.h"
 
 namespace mb {
 
