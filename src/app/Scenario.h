@@ -43,6 +43,9 @@ struct ScenarioStep {
     int line = 0;
     std::string text;  // the line as written, comment and outer blanks removed
     bool expectation = false;
+    // An error line of the log that has this text does not fail the file (`allow log "text"`,
+    // `expect log contains "text"`); empty: the step allows none.
+    std::string allowsLog;
     std::function<StepOutcome(ScenarioRun&)> run;
 };
 

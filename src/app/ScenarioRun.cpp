@@ -2,6 +2,8 @@
 
 #include <exception>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "platform/World.h"
 
@@ -139,10 +141,24 @@ ScenarioReport runScenario(const Scenario& scenario, World& world, const ObjectI
         return report;
     }
 
+    // An error line fails the file unless a line of the file, before or after it, allows it.
+    std::vector<std::string> allowed;
+    for (const ScenarioStep& step : scenario.steps)
+        if (!step.allowsLog.empty()) allowed.push_back(step.allowsLog);
+    auto isAllowed = [&](const std::string& text) {
+        for (const std::string& a : allowed)
+            if (text.find(a) != std::string::npos) return true;
+        return false;
+    };
     int line = 0;
+    int logErrors = 0;
     world.log().setSink([&](Log::Level level, const std::string& text) {
-        if (verbose || level == Log::Level::Error)
-            out << file << ":" << line << ": log " << toString(level) << ": " << text << "\n";
+        bool error = level == Log::Level::Error;
+        bool unexpected = error && !isAllowed(text);
+        if (unexpected) ++logErrors;
+        if (verbose || error)
+            out << file << ":" << line << ": log " << toString(level) << ": " << text
+                << (unexpected ? "  (not expected: fails the file)" : "") << "\n";
     });
     ScenarioRun run(world, ids, out);
     for (const ScenarioStep& step : scenario.steps) {
@@ -166,6 +182,7 @@ ScenarioReport runScenario(const Scenario& scenario, World& world, const ObjectI
         }
     }
     world.log().setSink({});
+    report.logErrors = logErrors;
 
     if (report.passed()) {
         out << "PASS " << file << ": " << report.steps << " steps, " << report.expectations << " expectations\n";
@@ -175,6 +192,9 @@ ScenarioReport runScenario(const Scenario& scenario, World& world, const ObjectI
             out << " " << report.failures << " of " << report.expectations << " expectations failed";
         if (report.stoppedAtLine)
             out << (report.failures ? ";" : "") << " stopped at line " << report.stoppedAtLine;
+        if (report.logErrors)
+            out << (report.failures || report.stoppedAtLine ? ";" : "") << " " << report.logErrors
+                << (report.logErrors == 1 ? " error line" : " error lines") << " in the log not expected";
         out << "\n";
     }
     return report;

@@ -51,7 +51,8 @@ struct ScenarioReport {
     int expectations = 0;   // expectations checked
     int failures = 0;       // expectations that did not hold
     int stoppedAtLine = 0;  // the line of the error that stopped the run, 0 when none
-    bool passed() const { return failures == 0 && stoppedAtLine == 0; }
+    int logErrors = 0;      // error lines of the log that no line of the file allows
+    bool passed() const { return failures == 0 && stoppedAtLine == 0 && logErrors == 0; }
 };
 
 // Prints the lines that could not be read, as "file:line: problem", and a FAIL line.

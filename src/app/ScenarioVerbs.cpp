@@ -7,6 +7,7 @@
 
 #include "app/Numbers.h"
 #include "app/Scenario.h"
+#include "app/ScenarioAutopilot.h"
 #include "app/ScenarioCheck.h"
 #include "app/ScenarioRun.h"
 #include "engine/physics/ScenarioVerbs.h"
@@ -860,6 +861,7 @@ bool expectLog(const Words& a, ScenarioStep& step, std::string& error) {
     }
     std::string text = check.value[0].text;
     bool want = check.op == CheckOp::Contains;
+    if (want) step.allowsLog = text;
     step.run = [text, want](ScenarioRun& run) {
         if (run.world().log().contains(text) == want) return StepOutcome::done();
         return StepOutcome::failed(std::string("expected the log ") + (want ? "to contain" : "not to contain") +
@@ -896,6 +898,17 @@ bool verbLog(const Words& a, ScenarioStep& step, std::string& error) {
     return expectLog(a, step, error);
 }
 
+// allow log "text": an error line of the log with that text does not fail the file.
+bool verbAllow(const Words& a, ScenarioStep& step, std::string& error) {
+    if (a.size() != 2 || a[0].text != "log" || a[1].text.empty()) {
+        error = "usage: allow log \"text\"";
+        return false;
+    }
+    step.allowsLog = a[1].text;
+    step.run = [](ScenarioRun&) { return StepOutcome::done(); };
+    return true;
+}
+
 const std::map<std::string, VerbParse>& verbs() {
     static const std::map<std::string, VerbParse> table = {
         {"seed", verbSeed},
@@ -916,6 +929,7 @@ const std::map<std::string, VerbParse>& verbs() {
         {"show", verbShow},
         {"expect", verbExpect},
         {"log", verbLog},
+        {"allow", verbAllow},
         {"drive", verbDrive},
         {"walk", verbWalk},
         {"jump", verbJump},
@@ -932,10 +946,20 @@ bool parseScenarioStep(const std::vector<ScenarioWord>& words, ScenarioStep& ste
         return false;
     }
     const auto& table = verbs();
+    if (!words[0].quoted) {
+        bool autopilot = false;
+        Words rest(words.begin() + 1, words.end());
+        bool ok = parseAutopilotStep(words[0].text, rest, step, error, autopilot);
+        if (autopilot) {
+            if (!ok) error = words[0].text + ": " + error;
+            return ok;
+        }
+    }
     auto it = words[0].quoted ? table.end() : table.find(words[0].text);
     if (it == table.end()) {
         std::string names;
         for (const auto& [n, f] : table) names += (names.empty() ? "" : ", ") + n;
+        for (const std::string& n : autopilotVerbs()) names += ", " + n;
         error = "unknown command \"" + words[0].text + "\" (commands: " + names + ")";
         return false;
     }

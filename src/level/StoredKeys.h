@@ -7,6 +7,7 @@
 //   keys::Cash.write(prefs, keys::Cash.read(prefs) + 1000);
 //   float volume = keys::music.read(prefs);   // 1.0 on a fresh install
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -31,6 +32,13 @@ struct FloatKey {
 
 // The level to play, 1-based.
 inline const IntKey selectedlevel{"selectedlevel"};
+// The level the play scene plays: the stored "selectedlevel" when a list of `levelCount` levels
+// has it (1 to levelCount), else level 1, so that a fresh store or a stray value still plays a
+// level instead of stopping the set-up.
+inline std::int32_t playedLevel(const Preferences& p, std::size_t levelCount) {
+    const std::int32_t level = selectedlevel.read(p);
+    return level >= 1 && static_cast<std::size_t>(level) <= levelCount ? level : 1;
+}
 // The highest unlocked level.
 inline const IntKey unlockedlevels{"unlockedlevels"};
 // The selected player variant, 0-based.

@@ -35,7 +35,7 @@ std::string TimeController::format(float seconds) { return clock(minutesOf(secon
 // The allowance of the level being played, read afresh from the store; a missing entry is logged
 // once.
 const std::int32_t* TimeController::allowance() {
-    const std::int64_t level = static_cast<std::int64_t>(keys::selectedlevel.read(world().prefs())) - 1;
+    const std::int64_t level = static_cast<std::int64_t>(levelmanager::playedLevel(world().prefs(), timeToCompleteLevels.size())) - 1;
     const std::int32_t* a = entryAt(timeToCompleteLevels, level);
     if (!a && !reportedMissing_) {
         reportedMissing_ = true;

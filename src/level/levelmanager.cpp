@@ -13,6 +13,11 @@ namespace mb {
 
 Ref<levelmanager> levelmanager::instance;
 
+std::int32_t levelmanager::playedLevel(const Preferences& prefs, std::size_t ownCount) {
+    const levelmanager* lm = instance.get();
+    return keys::playedLevel(prefs, lm ? lm->levels.size() : ownCount);
+}
+
 // One of the four form changes: the form left, the form entered, the transition object shown in
 // between, the height shift of the form entered and the delayed call that completes it.
 struct levelmanager::FormChange {
@@ -51,7 +56,7 @@ void levelmanager::setUp() {
     if (!robot) return;
     follow(*robot);
 
-    selectedlevel = keys::selectedlevel.read(prefs);
+    selectedlevel = keys::playedLevel(prefs, levels.size());  // a fresh store plays level 1
     selectedgun = keys::Gun.read(prefs);
     log.info("Selected player = " + std::to_string(selectedgun));
 

@@ -17,6 +17,7 @@
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "platform/Preferences.h"
 #include "platform/Renderer.h"
 #include "platform/Text.h"
 
@@ -36,6 +37,9 @@ public:
 
     // The level manager of the last play scene loaded (absent once that scene is gone).
     static Ref<levelmanager> instance;
+    // The level the play scene plays, 1-based: the stored "selectedlevel" when the play scene has
+    // such a level (the instance's `levels`; without an instance, `ownCount`), else level 1.
+    static std::int32_t playedLevel(const Preferences& prefs, std::size_t ownCount);
 
     std::vector<Ref<GameObject>> levels;  // per level: its mission set-up
     std::vector<Ref<GameObject>> env;     // entry 0 is copied into the scene

@@ -2,6 +2,7 @@
 
 #include "level/ListEntry.h"
 #include "level/StoredKeys.h"
+#include "level/levelmanager.h"
 #include "level/mygamemanager.h"
 #include "platform/World.h"
 
@@ -35,7 +36,7 @@ std::vector<missions::Letter> missions::letters(const std::string& statement) {
 }
 
 void missions::start() {
-    n = keys::selectedlevel.read(world().prefs()) - 1;
+    n = levelmanager::playedLevel(world().prefs(), bottomstatements.size()) - 1;
     startRoutine(missionbottomread());
 }
 

@@ -123,7 +123,7 @@ TEST(ScenarioFile, NamesEachBadLineAndWhatIsWrong) {
         const char* error;
     };
     const Case cases[] = {
-        {"hop 3", "unknown command \"hop\" (commands: activate, call,"},
+        {"hop 3", "unknown command \"hop\" (commands: activate, allow, call,"},
         {"\"frames\" 3", "unknown command \"frames\""},
         {"frames", "frames: usage: frames N"},
         {"frames 1 2", "frames: usage: frames N"},

@@ -110,11 +110,21 @@ TEST_F(LevelSetUp, RunsBeforeTheOtherStartsSoHealthComponentsReadTheFullHealth) 
     EXPECT_EQ(reader->getComponent<HealthReader>()->seen, 3000);
 }
 
-TEST_F(LevelSetUp, AStoredLevelOutsideTheListsIsLoggedAndTheSetUpStops) {
-    play(4);
-    EXPECT_TRUE(world.log().contains("levelmanager.playerpos: no entry 3"));
-    EXPECT_EQ(DamageManager::playerHP, 3000);
-    frames(2);  // the game keeps running
+// A fresh store (nothing stored: 0), a negative value or a level the scene does not have plays
+// level 1 instead of stopping the set-up in the first frame.
+TEST_F(LevelSetUp, AStoredLevelOutsideTheLevelsPlaysLevelOne) {
+    for (int stored : {0, -3, 4, 1000}) {
+        SCOPED_TRACE(stored);
+        play(stored);
+        EXPECT_EQ(s().lm->selectedlevel, 1);
+        EXPECT_TRUE(on(s().levels[0]));
+        EXPECT_FALSE(on(s().levels[1]) || on(s().levels[2]));
+        EXPECT_EQ(s().players[0]->transform().localPosition(), (Vec3{1, 0, 2}));
+        EXPECT_EQ(s().lm->remaintargets, 3);
+        for (const Log::Line& l : world.log().lines()) EXPECT_NE(l.level, Log::Level::Error) << l.text;
+        frames(2);  // the game keeps running
+        EXPECT_EQ(s().enemies->text(), "Enemies : 3");
+    }
 }
 
 // ---- the target count ---------------------------------------------------------------------

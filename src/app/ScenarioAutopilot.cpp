@@ -1,0 +1,362 @@
+#include "app/ScenarioAutopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "app/Numbers.h"
+#include "app/ScenarioRun.h"
+#include "level/levelmanager.h"
+#include "platform/Button.h"
+#include "platform/Input.h"
+#include "platform/Physics.h"
+#include "platform/VehicleController.h"
+#include "platform/World.h"
+#include "play/Autopilot.h"
+#include "play/AutopilotPath.h"
+#include "play/FollowCamera.h"
+#include "play/VehicleUser.h"
+
+namespace mb {
+namespace {
+
+using Words = std::vector<ScenarioWord>;
+
+constexpr float kWalkLimit = 120.0f;   // seconds of game time a walk may take
+constexpr float kDriveLimit = 240.0f;  // ... a drive
+constexpr float kHoldLimit = 15.0f;    // ... holding still in a zone until it takes the vehicle
+constexpr float kUntriggeredHold = 4.5f;  // ... in a spot without a trigger: a full wait bar
+
+// Who plays: the VehicleUser of the scene, its walking player and its camera.
+struct Player {
+    VehicleUser* user = nullptr;
+    GameObject* body = nullptr;  // the walking form, while not driving
+    FollowCamera* camera = nullptr;
+};
+
+std::optional<Player> findPlayer(World& world, std::string& why) {
+    std::vector<VehicleUser*> users = world.findAll<VehicleUser>();
+    if (users.empty()) {
+        why = "the scene has no player who can walk and drive (no active VehicleUser)";
+        return std::nullopt;
+    }
+    Player p;
+    p.user = users.front();
+    p.body = p.user->player.get();
+    p.camera = p.user->camera.get();
+    return p;
+}
+
+bool partOf(const Collider& c, const GameObject* o) {
+    return o && (&c.gameObject() == o || c.transform().isChildOf(o->transform()));
+}
+
+// Colliders the mover does not steer round: its own, the goal's, and anything that moves.
+auto ignoring(const GameObject* mover, const GameObject* goal) {
+    return [mover, goal](const Collider& c) {
+        if (partOf(c, mover) || partOf(c, goal)) return true;
+        const Rigidbody* body = c.attachedRigidbody();
+        return body && !body->isKinematic();
+    };
+}
+
+Vec3 flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
+
+StepOutcome plan(ScenarioRun& run, Autopilot& pilot, Vec3 from, Vec3 to, float clearance, const GameObject* mover,
+                 const GameObject* goal, const std::string& what) {
+    PathQuery q;
+    q.from = from;
+    q.to = to;
+    q.clearance = clearance;
+    q.ignore = ignoring(mover, goal);
+    std::vector<Vec3> path = findGroundPath(run.world().physics(), q);
+    if (path.empty()) return StepOutcome::error("the autopilot finds no way to " + what);
+    pilot.follow(std::move(path));
+    return StepOutcome::done();
+}
+
+// Walks the player until `arrived` holds; the move axis is let go at the end.
+template <class Arrived>
+StepOutcome walkUntil(ScenarioRun& run, const Player& p, GameObject& goal, float radius, const std::string& what,
+                      Arrived arrived) {
+    if (!p.body || !p.body->activeInHierarchy())
+        return StepOutcome::error("the player is not on foot (in a vehicle, or changing form)");
+    Input& input = run.world().service<Input>();
+    Autopilot pilot;
+    StepOutcome planned = plan(run, pilot, p.body->transform().position(), goal.transform().position(), 0.5f,
+                               p.body, &goal, what);
+    if (planned.kind != StepOutcome::Kind::Done) return planned;
+    float replanIn = 3.0f;
+    Vec3 lastPos = p.body->transform().position();
+    for (float t = 0; t < kWalkLimit; t += ScenarioRun::kFrameStep) {
+        Vec3 at = p.body->transform().position();
+        if (arrived(at)) {
+            input.setAxis(Axis::Move, {});
+            run.frames(1);
+            return StepOutcome::done();
+        }
+        // Stuck against something: look for the way again from here.
+        replanIn -= ScenarioRun::kFrameStep;
+        if (replanIn <= 0) {
+            if (distance(flat(at), flat(lastPos)) < 0.5f) {
+                StepOutcome again = plan(run, pilot, at, goal.transform().position(), 0.6f, p.body, &goal, what);
+                if (again.kind != StepOutcome::Kind::Done) return again;
+            }
+            lastPos = at;
+            replanIn = 3.0f;
+        }
+        float yaw = p.camera ? p.camera->yaw() : p.body->transform().eulerAngles().y;
+        Axis2 move = pilot.walk(at, yaw, radius * 0.5f);
+        input.setAxis(Axis::Move, move);
+        run.frames(1);
+    }
+    input.setAxis(Axis::Move, {});
+    return StepOutcome::error("the player did not reach " + what + " in " + formatReal(kWalkLimit) + " s");
+}
+
+// Drives the vehicle the player is in to `goal` and stops there.
+StepOutcome driveTo(ScenarioRun& run, const Player& p, GameObject& goal, float speed, float radius,
+                    const std::string& what) {
+    VehicleController* v = p.user->vehicle();
+    if (!v) return StepOutcome::error("the player is not driving a vehicle");
+    Input& input = run.world().service<Input>();
+    Autopilot pilot;
+    GameObject& car = v->gameObject();
+    StepOutcome planned =
+        plan(run, pilot, car.transform().position(), goal.transform().position(), 1.8f, &car, &goal, what);
+    if (planned.kind != StepOutcome::Kind::Done) return planned;
+    float still = 0.0f, replanIn = 4.0f;
+    Vec3 lastPos = car.transform().position();
+    for (float t = 0; t < kDriveLimit; t += ScenarioRun::kFrameStep) {
+        const Transform& tr = car.transform();
+        float ahead = freeDistanceAhead(run.world().physics(), tr.position() + tr.forward() * 3.4f,
+                                        v->speed() >= 0 ? tr.forward() : tr.forward() * -1.0f, 30.0f,
+                                        ignoring(&car, &goal));
+        Autopilot::Drive d = pilot.drive(tr, v->speed(), speed, radius, ahead);
+        bool there = flat(goal.transform().position() - tr.position()).length() <= radius;
+        if (there && std::fabs(v->speed()) < 0.3f) {
+            if ((still += ScenarioRun::kFrameStep) > 0.3f) {
+                input.setAxis(Axis::Move, {});
+                input.release(Action::Jump);
+                return StepOutcome::done();
+            }
+        }
+        replanIn -= ScenarioRun::kFrameStep;
+        if (replanIn <= 0) {
+            if (distance(flat(tr.position()), flat(lastPos)) < 1.0f && !there) {
+                // Stuck: back off a little, then look for the way again.
+                input.release(Action::Jump);
+                input.setAxis(Axis::Move, {0.0f, -1.0f});
+                run.frames(90);
+                StepOutcome again = plan(run, pilot, car.transform().position(), goal.transform().position(), 1.8f,
+                                         &car, &goal, what);
+                if (again.kind != StepOutcome::Kind::Done) return again;
+            }
+            lastPos = car.transform().position();
+            replanIn = 4.0f;
+        }
+        input.setAxis(Axis::Move, d.move);
+        if (d.handbrake)
+            input.press(Action::Jump);
+        else
+            input.release(Action::Jump);
+        run.frames(1);
+    }
+    input.setAxis(Axis::Move, {});
+    input.release(Action::Jump);
+    return StepOutcome::error("the vehicle did not reach " + what + " in " + formatReal(kDriveLimit) + " s");
+}
+
+StepOutcome enterVehicle(ScenarioRun& run, const Player& p, GameObject& vehicle, const std::string& ref) {
+    VehicleController* wanted = vehicle.getComponent<VehicleController>();
+    if (!wanted) return StepOutcome::error(ref + " is not a vehicle (no VehicleController)");
+    if (p.user->vehicle() == wanted) return StepOutcome::done();
+    if (p.user->driving()) return StepOutcome::error("the player is already driving another vehicle; exit first");
+    StepOutcome walked = walkUntil(run, p, vehicle, 2.0f, ref, [&](Vec3) { return p.user->vehicleInReach() == wanted; });
+    if (walked.kind != StepOutcome::Kind::Done) return walked;
+    Input& input = run.world().service<Input>();
+    input.tap(Action::Vehicle);
+    run.frames(2);
+    if (p.user->vehicle() != wanted) return StepOutcome::error("the vehicle button did not put the player into " + ref);
+    return StepOutcome::done();
+}
+
+// ---- form changes through the on-screen form buttons ----
+
+int shownForm(const levelmanager& lm) {
+    for (std::size_t k = 0; k < lm.players.size(); ++k)
+        if (GameObject* f = lm.players[k].get(); f && f->activeInHierarchy()) return static_cast<int>(k);
+    return -1;
+}
+
+// The button of `controls` whose click calls `operation` of the level manager.
+Button* formButton(GameObject& controls, const std::string& operation) {
+    Button* found = nullptr;
+    std::vector<Transform*> todo{&controls.transform()};
+    while (!todo.empty() && !found) {
+        Transform* t = todo.back();
+        todo.pop_back();
+        if (Button* b = t->gameObject().getComponent<Button>())
+            for (const Binding& bind : b->onClick)
+                if (bind.type == "levelmanager" && bind.operation == operation) found = b;
+        for (Transform* c : t->children()) todo.push_back(c);
+    }
+    return found;
+}
+
+StepOutcome changeForm(ScenarioRun& run, int wanted) {
+    levelmanager* lm = levelmanager::instance.get();
+    if (!lm) return StepOutcome::error("no level manager: form changes belong to the play scene");
+    static const char* names[] = {"robot", "beast", "car"};
+    for (int tries = 0; tries < 3; ++tries) {
+        int now = shownForm(*lm);
+        if (now == wanted) return StepOutcome::done();
+        // Beast and car go through the robot.
+        const char* op = now == 0 ? (wanted == 1 ? "RobotoTiger" : "RobotoCar") : now == 1 ? "TigertoRobot" : "CartoRobot";
+        if (now < 0) return StepOutcome::error("no form is shown (a form change is under way)");
+        GameObject* controls = static_cast<std::size_t>(now) < lm->controls.size() ? lm->controls[now].get() : nullptr;
+        Button* b = controls ? formButton(*controls, op) : nullptr;
+        if (!b) return StepOutcome::error(std::string("the ") + names[now] + " controls have no button for " + op);
+        if (!b->click()) return StepOutcome::error(std::string("the ") + names[now] + " form button cannot be pressed");
+        run.frames(static_cast<std::int64_t>(3.3f / ScenarioRun::kFrameStep));
+    }
+    return shownForm(*lm) == wanted ? StepOutcome::done()
+                                    : StepOutcome::error(std::string("the ") + names[wanted] + " form did not show");
+}
+
+// ---- reading the lines ----
+
+bool optionalNumber(const Words& a, std::size_t i, double fallback, const char* what, double& out, std::string& error) {
+    out = fallback;
+    if (a.size() <= i) return true;
+    auto v = a[i].quoted ? std::nullopt : parseReal(a[i].text);
+    if (!v || *v <= 0) {
+        error = std::string(what) + " must be a number above 0, not \"" + a[i].text + "\"";
+        return false;
+    }
+    out = *v;
+    return true;
+}
+
+template <class F>
+std::function<StepOutcome(ScenarioRun&)> withPlayer(F f) {
+    return [f](ScenarioRun& run) -> StepOutcome {
+        std::string why;
+        std::optional<Player> p = findPlayer(run.world(), why);
+        if (!p) return StepOutcome::error(why);
+        return f(run, *p);
+    };
+}
+
+}  // namespace
+
+const std::vector<std::string>& autopilotVerbs() {
+    static const std::vector<std::string> v = {"walkto", "enter", "exit", "driveto", "park", "form"};
+    return v;
+}
+
+bool parseAutopilotStep(const std::string& verb, const Words& a, ScenarioStep& step, std::string& error, bool& known) {
+    known = std::find(autopilotVerbs().begin(), autopilotVerbs().end(), verb) != autopilotVerbs().end();
+    if (!known) return false;
+    auto usage = [&](const char* u) {
+        error = std::string("usage: ") + u;
+        return false;
+    };
+    if (verb == "walkto") {
+        double radius;
+        if (a.empty() || a.size() > 2) return usage("walkto OBJECT [RADIUS]");
+        if (!optionalNumber(a, 1, 1.5, "the radius", radius, error)) return false;
+        std::string ref = a[0].text;
+        step.run = withPlayer([ref, radius](ScenarioRun& run, const Player& p) {
+            std::string why;
+            GameObject* goal = run.find(ref, why);
+            if (!goal) return StepOutcome::error(why);
+            auto r = static_cast<float>(radius);
+            return walkUntil(run, p, *goal, r, ref, [goal, r](Vec3 at) {
+                return flat(goal->transform().position() - at).length() <= r;
+            });
+        });
+        return true;
+    }
+    if (verb == "enter") {
+        if (a.size() != 1) return usage("enter VEHICLE");
+        std::string ref = a[0].text;
+        step.run = withPlayer([ref](ScenarioRun& run, const Player& p) {
+            std::string why;
+            GameObject* v = run.find(ref, why);
+            if (!v) return StepOutcome::error(why);
+            return enterVehicle(run, p, *v, ref);
+        });
+        return true;
+    }
+    if (verb == "exit") {
+        if (!a.empty()) return usage("exit");
+        step.run = withPlayer([](ScenarioRun& run, const Player& p) {
+            if (!p.user->driving()) return StepOutcome::error("the player is not in a vehicle");
+            run.world().service<Input>().tap(Action::Vehicle);
+            run.frames(2);
+            if (p.user->driving()) return StepOutcome::error("the vehicle button did not get the player out");
+            return StepOutcome::done();
+        });
+        return true;
+    }
+    if (verb == "driveto") {
+        double speed;
+        if (a.empty() || a.size() > 2) return usage("driveto OBJECT [SPEED]");
+        if (!optionalNumber(a, 1, 12.0, "the speed", speed, error)) return false;
+        std::string ref = a[0].text;
+        step.run = withPlayer([ref, speed](ScenarioRun& run, const Player& p) {
+            std::string why;
+            GameObject* goal = run.find(ref, why);
+            if (!goal) return StepOutcome::error(why);
+            return driveTo(run, p, *goal, static_cast<float>(speed), 3.0f, ref);
+        });
+        return true;
+    }
+    if (verb == "park") {
+        if (a.size() != 2) return usage("park VEHICLE ZONE");
+        std::string vehicleRef = a[0].text, zoneRef = a[1].text;
+        step.run = withPlayer([vehicleRef, zoneRef](ScenarioRun& run, const Player& p) {
+            std::string why;
+            GameObject* v = run.find(vehicleRef, why);
+            if (!v) return StepOutcome::error(why);
+            GameObject* zone = run.find(zoneRef, why);
+            if (!zone) return StepOutcome::error(why);
+            if (!zone->activeInHierarchy()) return StepOutcome::error(zoneRef + " is not active: there is nothing to park in yet");
+            StepOutcome in = enterVehicle(run, p, *v, vehicleRef);
+            if (in.kind != StepOutcome::Kind::Done) return in;
+            StepOutcome there = driveTo(run, p, *zone, 8.0f, 1.2f, zoneRef);
+            if (there.kind != StepOutcome::Kind::Done) return there;
+            // Hold still on the brake until the zone switches its trigger off (it took the vehicle).
+            Input& input = run.world().service<Input>();
+            input.press(Action::Jump);
+            // A spot without a trigger of its own (it measures where the vehicle stands) gets the
+            // time a wait bar takes to fill.
+            bool hasTrigger = false;
+            for (Collider* c : zone->getComponents<Collider>()) hasTrigger = hasTrigger || c->isTrigger;
+            for (float t = 0; t < kHoldLimit; t += ScenarioRun::kFrameStep) {
+                bool listening = !hasTrigger && t < kUntriggeredHold;
+                for (Collider* c : zone->getComponents<Collider>())
+                    if (c->isTrigger && c->enabled()) listening = true;
+                if (!listening) {
+                    input.release(Action::Jump);
+                    return StepOutcome::done();
+                }
+                run.frames(1);
+            }
+            input.release(Action::Jump);
+            return StepOutcome::error(zoneRef + " did not take " + vehicleRef + " in " + formatReal(kHoldLimit) + " s");
+        });
+        return true;
+    }
+    // form
+    if (a.size() != 1) return usage("form robot|beast|car");
+    static const std::vector<std::string> forms = {"robot", "beast", "car"};
+    auto it = std::find(forms.begin(), forms.end(), a[0].text);
+    if (it == forms.end()) return usage("form robot|beast|car");
+    int wanted = static_cast<int>(it - forms.begin());
+    step.run = [wanted](ScenarioRun& run) { return changeForm(run, wanted); };
+    return true;
+}
+
+}  // namespace mb
