@@ -4,10 +4,14 @@
 
 #include "app/RegisterTypes.h"
 #include "data/SceneLibrary.h"
+#if MB_HAVE_WINDOW
+#include "engine/input/InputMapFile.h"
+#endif
 #include "engine/physics/BulletPhysics.h"
 #include "engine/prefs/PreferencePath.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "platform/Assets.h"
+#include "platform/Input.h"
 
 namespace mb {
 
@@ -57,7 +61,21 @@ bool Game::openAssets(std::string& error) {
     }
     world_->setSceneSource(scenes_.get());
     world_->setBuildList(scenes_->buildList());
+    loadInput();
     return true;
+}
+
+void Game::loadInput() {
+    // Every run plays through the input map, so that scenarios drive the same keys a player does.
+    std::error_code ec;
+    const fs::path file = options_.assetDir / "input.json";
+    if (!fs::exists(file, ec)) return;
+#if MB_HAVE_WINDOW
+    InputMap map;
+    std::vector<std::string> errors;
+    if (loadInputMap(file.string(), map, errors)) world_->service<Input>().setMap(std::move(map));
+    for (const std::string& e : errors) world_->log().warning("input: " + e);
+#endif
 }
 
 bool Game::loadFirstScene(std::string& error) {

@@ -47,6 +47,7 @@ public:
     ObjectIds objectIds();
 
 private:
+    void loadInput();  // the input map of the asset folder, when it has one
     GameOptions options_;
     std::unique_ptr<World> world_;
     std::unique_ptr<Preferences> prefs_;

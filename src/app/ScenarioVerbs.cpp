@@ -9,6 +9,7 @@
 #include "app/Scenario.h"
 #include "app/ScenarioAutopilot.h"
 #include "app/ScenarioCheck.h"
+#include "app/ScenarioPlayVerbs.h"
 #include "app/ScenarioRun.h"
 #include "engine/physics/ScenarioVerbs.h"
 #include "platform/Button.h"
@@ -699,8 +700,15 @@ bool expectOnObject(const std::string& subject, const Words& a, ScenarioStep& st
         return false;
     }
     Check check;
-    if (!readCheck(a, 1, kinds.at(subject), check, error)) return false;
+    auto motion = motionKind(subject);
+    if (!readCheck(a, 1, motion ? *motion : kinds.at(subject), check, error)) return false;
     std::string ref = a[0].text;
+    if (motion) {
+        step.run = onObject(ref, true, [subject, ref, check](ScenarioRun&, GameObject& o) {
+            return check.against(subject + " of " + ref, motionValue(subject, o));
+        });
+        return true;
+    }
     if (subject == "exists") {
         step.run = [ref, check](ScenarioRun& run) {
             std::string why;
@@ -879,7 +887,7 @@ bool verbExpect(const Words& a, ScenarioStep& step, std::string& error) {
     std::string subject = a[0].text;
     Words rest(a.begin() + 1, a.end());
     if (subject == "active" || subject == "activeself" || subject == "exists" || subject == "text" ||
-        subject == "fill" || subject == "position")
+        subject == "fill" || subject == "position" || motionKind(subject))
         return expectOnObject(subject, rest, step, error);
     if (subject == "field") return expectField(rest, step, error);
     if (subject == "pref") return expectPref(rest, step, error);
@@ -888,7 +896,8 @@ bool verbExpect(const Words& a, ScenarioStep& step, std::string& error) {
     if (subject == "timescale" || subject == "scene") return expectWorldValue(subject, rest, step, error);
     if (subject == "log") return expectLog(rest, step, error);
     error = "expect what? \"" + subject +
-            "\" is not one of active, activeself, exists, text, fill, position, field, pref, ads, sound, "
+            "\" is not one of active, activeself, exists, text, fill, position, speed, height, heading, "
+            "upright, grounded, field, pref, ads, sound, "
             "timescale, scene, log";
     return false;
 }
@@ -934,6 +943,10 @@ const std::map<std::string, VerbParse>& verbs() {
         {"walk", verbWalk},
         {"jump", verbJump},
         {"driver", verbDriver},
+        {"key", verbKey},
+        {"hold", verbHold},
+        {"tap", verbTap},
+        {"mouse", verbMouse},
     };
     return table;
 }

@@ -10,7 +10,7 @@ namespace mb {
 namespace {
 
 constexpr const char* kActionNames[kActionCount] = {
-    "jump", "fire", "switchWeapon", "changeForm", "vehicle", "pause", "overlay"};
+    "jump", "fire", "switchWeapon", "changeForm", "vehicle", "pause", "overlay", "run", "carForm", "reset"};
 constexpr const char* kAxisNames[kAxisCount] = {"move", "look"};
 
 constexpr const char* kKeyNames[kKeyCount] = {

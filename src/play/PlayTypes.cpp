@@ -1,7 +1,10 @@
 #include "play/PlayTypes.h"
 
 #include "platform/Reflection.h"
+#include "play/CarFormDriver.h"
 #include "play/FollowCamera.h"
+#include "play/FormKeys.h"
+#include "play/MoveAnimation.h"
 #include "play/ParkingSpot.h"
 #include "play/PlayerWalker.h"
 #include "play/VehicleUser.h"
@@ -13,6 +16,9 @@ void registerPlayTypes(TypeRegistry& r) {
     r.add<PlayerWalker>("PlayerWalker");
     r.add<VehicleUser>("VehicleUser");
     r.add<ParkingSpot>("ParkingSpot");
+    r.add<FormKeys>("FormKeys");
+    r.add<CarFormDriver>("CarFormDriver");
+    r.add<MoveAnimation>("MoveAnimation");
 }
 
 }  // namespace mb

@@ -11,15 +11,34 @@
 
 namespace mb {
 
+namespace {
+constexpr float kDeadZone = 0.05f;
+constexpr float kBackThreshold = -0.3f;  // move.y below this (and mostly back) walks backwards
+}  // namespace
+
+void PlayerWalker::start() {
+    if (CharacterMotor* motor = gameObject().getComponent<CharacterMotor>()) walkSpeed_ = motor->speed;
+}
+
 void PlayerWalker::update() {
     CharacterMotor* motor = gameObject().getComponent<CharacterMotor>();
     if (!motor) return;
+    if (walkSpeed_ < 0.0f) walkSpeed_ = motor->speed;
     Input& input = world().service<Input>();
     Axis2 move = input.move();
     float amount = std::min(std::sqrt(move.x * move.x + move.y * move.y), 1.0f);
     if (input.pressed(Action::Jump)) motor->jump();
-    if (amount < 0.05f) {
+    if (amount < kDeadZone) {
+        running_ = false;
+        motor->speed = walkSpeed_;
         motor->setInput(0.0f, 0.0f, 0.0f);
+        return;
+    }
+    bool backwards = move.y < kBackThreshold && std::fabs(move.x) <= -move.y;
+    running_ = !backwards && input.held(Action::Run);
+    motor->speed = walkSpeed_ * (running_ ? runFactor : 1.0f);
+    if (backwards) {
+        motor->setInput(move.y * backFactor, move.x * backFactor, 0.0f);
         return;
     }
     Quat view = camera ? camera->heading() : Quat::euler(0.0f, transform().eulerAngles().y, 0.0f);
@@ -33,11 +52,18 @@ void PlayerWalker::update() {
 }
 
 void PlayerWalker::onDisable() {
-    if (CharacterMotor* motor = gameObject().getComponent<CharacterMotor>()) motor->setInput(0.0f, 0.0f, 0.0f);
+    if (CharacterMotor* motor = gameObject().getComponent<CharacterMotor>()) {
+        motor->setInput(0.0f, 0.0f, 0.0f);
+        if (walkSpeed_ >= 0.0f) motor->speed = walkSpeed_;
+    }
+    running_ = false;
 }
 
 void PlayerWalker::reflect(TypeBuilder<PlayerWalker>& t) {
-    t.field("camera", &PlayerWalker::camera).field("turnAngle", &PlayerWalker::turnAngle);
+    t.field("camera", &PlayerWalker::camera)
+        .field("turnAngle", &PlayerWalker::turnAngle)
+        .field("runFactor", &PlayerWalker::runFactor)
+        .field("backFactor", &PlayerWalker::backFactor);
 }
 
 }  // namespace mb

@@ -1,7 +1,10 @@
 #pragma once
-// Walking the robot by the move axis, relative to the view: pushing the stick (or W) walks towards
-// where the camera looks, and the robot turns to face the way it goes. The jump action jumps.
-// Feeds the CharacterMotor on the same object.
+// Walking the robot or the beast by the move axis, relative to the view: pushing the stick (or W)
+// walks towards where the camera looks, and the character turns to face the way it goes. Pulling
+// back (S) walks backwards: the character keeps its heading and steps back, sideways input
+// sidesteps, so neither the body nor the camera turns. The run action (Shift, the left stick's
+// button) runs at `runFactor` times the walking speed; the jump action jumps.
+// Feeds the CharacterMotor on the same object; its `speed` is the walking speed.
 
 #include "platform/Component.h"
 #include "platform/Handle.h"
@@ -14,10 +17,19 @@ class PlayerWalker : public Component {
 public:
     Ref<FollowCamera> camera;  // the view the input is relative to; absent: the robot's own heading
     float turnAngle = 35.0f;   // degrees off the wanted way at which the robot turns at full speed
+    float runFactor = 1.8f;    // running speed over walking speed
+    float backFactor = 0.6f;   // walking backwards, over walking speed
 
+    bool running() const { return running_; }
+
+    void start() override;
     void update() override;
     void onDisable() override;
     static void reflect(TypeBuilder<PlayerWalker>& t);
+
+private:
+    float walkSpeed_ = -1.0f;  // the motor's speed as the data set it
+    bool running_ = false;
 };
 
 }  // namespace mb

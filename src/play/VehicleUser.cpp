@@ -9,6 +9,7 @@
 #include "platform/Reflection.h"
 #include "platform/VehicleController.h"
 #include "platform/World.h"
+#include "play/DriveInput.h"
 #include "play/FollowCamera.h"
 
 namespace mb {
@@ -113,15 +114,7 @@ void VehicleUser::update() {
         return;
     }
     if (!v) return;
-    Axis2 move = input.move();
-    float throttle = move.y, brake = 0.0f;
-    // Pulling back while still rolling forward brakes; once (nearly) stopped it reverses.
-    if (move.y < 0.0f && v->speed() > 1.0f) {
-        throttle = 0.0f;
-        brake = -move.y;
-    }
-    if (input.held(Action::Jump)) brake = 1.0f;
-    v->setInput(throttle, brake, move.x);
+    driveFromInput(*v, input);
 }
 
 void VehicleUser::reflect(TypeBuilder<VehicleUser>& t) {

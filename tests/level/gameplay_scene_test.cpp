@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/RegisterTypes.h"
 #include "combat/DamageManager.h"
 #include "data/SceneLibrary.h"
-#include "level/LevelTypes.h"
 #include "level/StoredKeys.h"
 #include "level/TimeController.h"
 #include "level/levelmanager.h"
@@ -18,7 +18,6 @@
 #include "platform/Assets.h"
 #include "platform/Button.h"
 #include "platform/Minimap.h"
-#include "platform/PlatformTypes.h"
 #include "platform/World.h"
 
 namespace mb::test {
@@ -29,8 +28,7 @@ namespace fs = std::filesystem;
 class GameplayScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerPlatformTypes(TypeRegistry::global());
-        registerLevelTypes(TypeRegistry::global());
+        registerAllTypes();  // the play scene holds the player's forms, their physics and cameras
         TimeController::starttimer = false;
         levelmanager::instance.reset();
     }

@@ -130,7 +130,9 @@ public:
             std::string path = "actions." + it.key();
             auto action = actionFromName(it.key());
             if (!action) {
-                fail(path, "unknown action (jump, fire, switchWeapon, changeForm, vehicle, pause, overlay)");
+                std::string names;
+                for (int a = 0; a < kActionCount; ++a) names += (a ? ", " : "") + std::string(actionName(static_cast<Action>(a)));
+                fail(path, "unknown action (" + names + ")");
                 continue;
             }
             if (!it->is_array()) {

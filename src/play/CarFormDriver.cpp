@@ -1,0 +1,31 @@
+#include "play/CarFormDriver.h"
+
+#include "platform/Input.h"
+#include "platform/Reflection.h"
+#include "platform/VehicleController.h"
+#include "platform/World.h"
+#include "play/DriveInput.h"
+
+namespace mb {
+
+void CarFormDriver::onEnable() {
+    if (VehicleController* v = gameObject().getComponent<VehicleController>()) {
+        v->driver = &gameObject();
+        v->setInput(0.0f, 0.0f, 0.0f);
+    }
+}
+
+void CarFormDriver::onDisable() {
+    if (VehicleController* v = gameObject().getComponent<VehicleController>()) {
+        v->setInput(0.0f, 1.0f, 0.0f);
+        v->driver.reset();
+    }
+}
+
+void CarFormDriver::update() {
+    if (VehicleController* v = gameObject().getComponent<VehicleController>()) driveFromInput(*v, world().service<Input>());
+}
+
+void CarFormDriver::reflect(TypeBuilder<CarFormDriver>&) {}
+
+}  // namespace mb

@@ -1,0 +1,13 @@
+#pragma once
+// How the player's input drives a vehicle: the move axis up is the throttle, down brakes while
+// the vehicle still rolls forward and reverses once it has (nearly) stopped, sideways steers;
+// the jump action (Space, pad A) is the hand brake.
+
+namespace mb {
+
+class Input;
+class VehicleController;
+
+void driveFromInput(VehicleController& vehicle, const Input& input);
+
+}  // namespace mb

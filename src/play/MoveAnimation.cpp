@@ -1,0 +1,38 @@
+#include "play/MoveAnimation.h"
+
+#include <cmath>
+
+#include "platform/Animator.h"
+#include "platform/CharacterMotor.h"
+#include "platform/Reflection.h"
+
+namespace mb {
+
+void MoveAnimation::onEnable() {
+    moving_ = false;
+    playAll(idleState);
+}
+
+void MoveAnimation::update() {
+    const CharacterMotor* motor = gameObject().getComponent<CharacterMotor>();
+    if (!motor) return;
+    Vec3 v = motor->velocity();
+    bool now = std::sqrt(v.x * v.x + v.z * v.z) > movingSpeed;
+    if (now == moving_) return;
+    moving_ = now;
+    playAll(moving_ ? movingState : idleState);
+}
+
+void MoveAnimation::playAll(const std::string& state) {
+    for (const Ref<Animator>& a : animators)
+        if (Animator* animator = a.get()) animator->play(state);
+}
+
+void MoveAnimation::reflect(TypeBuilder<MoveAnimation>& t) {
+    t.field("animators", &MoveAnimation::animators)
+        .field("movingState", &MoveAnimation::movingState)
+        .field("idleState", &MoveAnimation::idleState)
+        .field("movingSpeed", &MoveAnimation::movingSpeed);
+}
+
+}  // namespace mb
