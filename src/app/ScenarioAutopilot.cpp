@@ -14,6 +14,7 @@
 #include "platform/World.h"
 #include "play/Autopilot.h"
 #include "play/AutopilotPath.h"
+#include "play/CarFormDriver.h"
 #include "play/FollowCamera.h"
 #include "play/VehicleUser.h"
 
@@ -62,6 +63,14 @@ auto ignoring(const GameObject* mover, const GameObject* goal) {
 
 Vec3 flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
 
+// Lets go of everything the autopilot holds.
+void letGo(Input& input) {
+    input.setAxis(Axis::Move, {});
+    input.setAxis(Axis::Look, {});
+    input.release(Action::Run);
+    input.release(Action::Jump);
+}
+
 StepOutcome plan(ScenarioRun& run, Autopilot& pilot, Vec3 from, Vec3 to, float clearance, const GameObject* mover,
                  const GameObject* goal, const std::string& what) {
     PathQuery q;
@@ -91,7 +100,7 @@ StepOutcome walkUntil(ScenarioRun& run, const Player& p, GameObject& goal, float
     for (float t = 0; t < kWalkLimit; t += ScenarioRun::kFrameStep) {
         Vec3 at = p.body->transform().position();
         if (arrived(at)) {
-            input.setAxis(Axis::Move, {});
+            letGo(input);
             run.frames(1);
             return StepOutcome::done();
         }
@@ -106,19 +115,32 @@ StepOutcome walkUntil(ScenarioRun& run, const Player& p, GameObject& goal, float
             replanIn = 3.0f;
         }
         float yaw = p.camera ? p.camera->yaw() : p.body->transform().eulerAngles().y;
-        Axis2 move = pilot.walk(at, yaw, radius * 0.5f);
-        input.setAxis(Axis::Move, move);
+        Autopilot::Walk w = pilot.walk(at, yaw, radius * 0.5f);
+        input.setAxis(Axis::Move, w.move);
+        input.setAxis(Axis::Look, w.look);
+        if (w.run)
+            input.press(Action::Run);
+        else
+            input.release(Action::Run);
         run.frames(1);
     }
-    input.setAxis(Axis::Move, {});
+    letGo(input);
     return StepOutcome::error("the player did not reach " + what + " in " + formatReal(kWalkLimit) + " s");
 }
 
-// Drives the vehicle the player is in to `goal` and stops there.
+// What the player drives: the vehicle it got into, else the car form while it is shown.
+VehicleController* drivenVehicle(World& world, const Player& p) {
+    if (VehicleController* v = p.user->vehicle()) return v;
+    for (CarFormDriver* form : world.findAll<CarFormDriver>())
+        if (VehicleController* v = form->gameObject().getComponent<VehicleController>()) return v;
+    return nullptr;
+}
+
+// Drives the vehicle the player is in (or the car form) to `goal` and stops there.
 StepOutcome driveTo(ScenarioRun& run, const Player& p, GameObject& goal, float speed, float radius,
                     const std::string& what) {
-    VehicleController* v = p.user->vehicle();
-    if (!v) return StepOutcome::error("the player is not driving a vehicle");
+    VehicleController* v = drivenVehicle(run.world(), p);
+    if (!v) return StepOutcome::error("the player is not driving a vehicle (nor in the car form)");
     Input& input = run.world().service<Input>();
     Autopilot pilot;
     GameObject& car = v->gameObject();

@@ -32,13 +32,19 @@ float Autopilot::remaining(Vec3 position) const {
     return d;
 }
 
-Axis2 Autopilot::walk(Vec3 position, float viewYaw, float radius) {
-    if (path_.empty() || flat(goal() - position).length() <= radius) return {};
+Autopilot::Walk Autopilot::walk(Vec3 position, float viewYaw, float radius) {
+    Walk out;
+    if (path_.empty() || flat(goal() - position).length() <= radius) return out;
     advance(position, 1.0f);
     Vec3 way = flat(path_[next_] - position).normalized();
     // The walker goes where the stick points as seen from the camera: turn the way into that view.
     Vec3 inView = Quat::euler(0.0f, viewYaw, 0.0f).inverse() * way;
-    return {inView.x, inView.z};
+    out.move = {inView.x, inView.z};
+    // Turn the camera towards the way, a few degrees a frame, so the walk is forwards.
+    float off = std::atan2(inView.x, inView.z) * kRadToDeg;
+    if (std::fabs(off) > 20.0f) out.look.x = std::clamp(off * 0.2f, -6.0f, 6.0f);
+    out.run = remaining(position) > 12.0f && inView.z > 0.7f;
+    return out;
 }
 
 Autopilot::Drive Autopilot::drive(const Transform& vehicle, float speed, float wantSpeed, float radius, float ahead) {

@@ -24,9 +24,14 @@ public:
     Vec3 goal() const { return path_.empty() ? Vec3{} : path_.back(); }
     const std::vector<Vec3>& path() const { return path_; }
 
-    // On foot at `position`, the camera's heading `viewYaw` (degrees): the move axis that walks
-    // along the way. Zero once within `radius` of the goal.
-    Axis2 walk(Vec3 position, float viewYaw, float radius);
+    struct Walk {
+        Axis2 move;        // the stick, relative to the view
+        Axis2 look;        // turning the camera towards the way (degrees this frame)
+        bool run = false;  // the run action, while far from the goal
+    };
+    // On foot at `position`, the camera's heading `viewYaw` (degrees): the inputs that walk along
+    // the way, turning the view round to it as a player would. Nothing once within `radius`.
+    Walk walk(Vec3 position, float viewYaw, float radius);
 
     struct Drive {
         Axis2 move;          // x steer, y throttle (> 0) or brake and reverse (< 0)
