@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "app/Numbers.h"
@@ -155,6 +157,13 @@ StepOutcome driveTo(ScenarioRun& run, const Player& p, GameObject& goal, float s
                                         v->speed() >= 0 ? tr.forward() : tr.forward() * -1.0f, 30.0f,
                                         ignoring(&car, &goal));
         Autopilot::Drive d = pilot.drive(tr, v->speed(), speed, radius, ahead);
+        if (std::getenv("MB_AUTOPILOT_DEBUG")) std::fprintf(stderr, "pos %.1f %.1f speed %.2f ahead %.1f move %.2f %.2f hb %d path %zu\n", tr.position().x, tr.position().z, v->speed(), ahead, d.move.x, d.move.y, d.handbrake, pilot.path().size());
+        // Held by the game (a zone locked it, its drive was switched off): nothing more to drive.
+        const Rigidbody* body = car.getComponent<Rigidbody>();
+        if ((body && body->isKinematic()) || !v->enabled() || !car.activeInHierarchy()) {
+            letGo(input);
+            return StepOutcome::done();
+        }
         bool there = flat(goal.transform().position() - tr.position()).length() <= radius;
         if (there && std::fabs(v->speed()) < 0.3f) {
             if ((still += ScenarioRun::kFrameStep) > 0.3f) {

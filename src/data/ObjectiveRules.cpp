@@ -13,9 +13,11 @@ constexpr std::size_t kPlayerVariants = 3;
 
 std::string what(const CheckedComponent& c, const std::string& field) { return c.type().name + "." + field; }
 
-// Every named link is set.
+// Every named link is set. In a prefab (a level file) a link to a scene object such as the HUD's
+// wait bar can only come from the scene's overrides, so there it is checked with the scene.
 void links(CheckRules& rules, const std::string& type, std::vector<std::string> fields) {
-    rules.add(type, [fields](const CheckedComponent& c, const CheckContext&) {
+    rules.add(type, [fields](const CheckedComponent& c, const CheckContext& context) {
+        if (!context.scene) return;
         for (const std::string& f : fields)
             if (!c.linkedObject(f))
                 c.error(f, what(c, f) + ": must link an object; without it the zone stops at the step that needs it");
