@@ -10,6 +10,7 @@
 #include "app/ScenarioRun.h"
 #include "level/levelmanager.h"
 #include "platform/Button.h"
+#include "platform/CharacterMotor.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/VehicleController.h"
@@ -18,6 +19,7 @@
 #include "play/AutopilotPath.h"
 #include "play/CarFormDriver.h"
 #include "play/FollowCamera.h"
+#include "play/PlayerWalker.h"
 #include "play/VehicleUser.h"
 
 namespace mb {
@@ -47,6 +49,12 @@ std::optional<Player> findPlayer(World& world, std::string& why) {
     p.user = users.front();
     p.body = p.user->player.get();
     p.camera = p.user->camera.get();
+    // On foot in another form (the beast): that form walks, seen from its own camera.
+    for (PlayerWalker* w : world.findAll<PlayerWalker>()) {
+        p.body = &w->gameObject();
+        if (FollowCamera* c = w->camera.get()) p.camera = c;
+        break;
+    }
     return p;
 }
 
@@ -65,6 +73,14 @@ auto ignoring(const GameObject* mover, const GameObject* goal) {
 
 Vec3 flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
 
+// The game has stood still (time scale 0: a result panel froze it, or it is paused) for a second:
+// nothing a player does moves anything now, so the autopilot stops; what shows is for the file's
+// expectations to check.
+bool gameFrozen(ScenarioRun& run, int& frames) {
+    frames = run.world().time().timeScale() <= 0.0f ? frames + 1 : 0;
+    return frames > 60;
+}
+
 // Lets go of everything the autopilot holds.
 void letGo(Input& input) {
     input.setAxis(Axis::Move, {});
@@ -73,12 +89,21 @@ void letGo(Input& input) {
     input.release(Action::Jump);
 }
 
+// How high the walker gets at a jump, metres (0: it does not jump).
+float jumpHeight(World& world, const GameObject* walker) {
+    const CharacterMotor* m = walker ? walker->getComponent<CharacterMotor>() : nullptr;
+    float g = std::max(-world.physics().gravity.y, 0.1f);
+    return m ? m->jumpSpeed * m->jumpSpeed / (2.0f * g) : 0.0f;
+}
+
 StepOutcome plan(ScenarioRun& run, Autopilot& pilot, Vec3 from, Vec3 to, float clearance, const GameObject* mover,
-                 const GameObject* goal, const std::string& what) {
+                 const GameObject* goal, const std::string& what, float jump = 0.0f) {
     PathQuery q;
     q.from = from;
     q.to = to;
     q.clearance = clearance;
+    // A walker's way may go over what it can jump; it jumps when it meets it (see walkUntil).
+    if (jump > 0.0f) q.height = std::max(q.height, jump + 0.3f);
     q.ignore = ignoring(mover, goal);
     std::vector<Vec3> path = findGroundPath(run.world().physics(), q);
     if (path.empty()) return StepOutcome::error("the autopilot finds no way to " + what);
@@ -94,12 +119,18 @@ StepOutcome walkUntil(ScenarioRun& run, const Player& p, GameObject& goal, float
         return StepOutcome::error("the player is not on foot (in a vehicle, or changing form)");
     Input& input = run.world().service<Input>();
     Autopilot pilot;
+    const float jump = jumpHeight(run.world(), p.body);
     StepOutcome planned = plan(run, pilot, p.body->transform().position(), goal.transform().position(), 0.5f,
-                               p.body, &goal, what);
+                               p.body, &goal, what, jump);
     if (planned.kind != StepOutcome::Kind::Done) return planned;
-    float replanIn = 3.0f;
+    float replanIn = 3.0f, jumpAgainIn = 0.0f;
     Vec3 lastPos = p.body->transform().position();
+    int frozen = 0;
     for (float t = 0; t < kWalkLimit; t += ScenarioRun::kFrameStep) {
+        if (gameFrozen(run, frozen)) {
+            letGo(input);
+            return StepOutcome::done();
+        }
         Vec3 at = p.body->transform().position();
         if (arrived(at)) {
             letGo(input);
@@ -110,7 +141,7 @@ StepOutcome walkUntil(ScenarioRun& run, const Player& p, GameObject& goal, float
         replanIn -= ScenarioRun::kFrameStep;
         if (replanIn <= 0) {
             if (distance(flat(at), flat(lastPos)) < 0.5f) {
-                StepOutcome again = plan(run, pilot, at, goal.transform().position(), 0.6f, p.body, &goal, what);
+                StepOutcome again = plan(run, pilot, at, goal.transform().position(), 0.6f, p.body, &goal, what, jump);
                 if (again.kind != StepOutcome::Kind::Done) return again;
             }
             lastPos = at;
@@ -124,6 +155,15 @@ StepOutcome walkUntil(ScenarioRun& run, const Player& p, GameObject& goal, float
             input.press(Action::Run);
         else
             input.release(Action::Run);
+        // Something low just ahead on the way: jump it, as the way was planned over it.
+        jumpAgainIn -= ScenarioRun::kFrameStep;
+        if (jump > 0.0f && jumpAgainIn <= 0.0f) {
+            Vec3 way = flat(p.body->transform().forward());
+            if (freeDistanceAhead(run.world().physics(), at, way, 1.6f, ignoring(p.body, &goal)) < 1.5f) {
+                input.tap(Action::Jump);
+                jumpAgainIn = 1.0f;
+            }
+        }
         run.frames(1);
     }
     letGo(input);
@@ -151,10 +191,15 @@ StepOutcome driveTo(ScenarioRun& run, const Player& p, GameObject& goal, float s
     if (planned.kind != StepOutcome::Kind::Done) return planned;
     float still = 0.0f, replanIn = 4.0f;
     Vec3 lastPos = car.transform().position();
+    int frozen = 0;
     for (float t = 0; t < kDriveLimit; t += ScenarioRun::kFrameStep) {
+        if (gameFrozen(run, frozen)) {
+            letGo(input);
+            return StepOutcome::done();
+        }
         const Transform& tr = car.transform();
         float ahead = freeDistanceAhead(run.world().physics(), tr.position() + tr.forward() * 3.4f,
-                                        v->speed() >= 0 ? tr.forward() : tr.forward() * -1.0f, 30.0f,
+                                        v->speed() >= 0 ? tr.forward() : tr.forward() * -1.0f, 60.0f,
                                         ignoring(&car, &goal));
         Autopilot::Drive d = pilot.drive(tr, v->speed(), speed, radius, ahead);
         if (std::getenv("MB_AUTOPILOT_DEBUG")) std::fprintf(stderr, "pos %.1f %.1f speed %.2f ahead %.1f move %.2f %.2f hb %d path %zu\n", tr.position().x, tr.position().z, v->speed(), ahead, d.move.x, d.move.y, d.handbrake, pilot.path().size());

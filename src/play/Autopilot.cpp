@@ -12,7 +12,7 @@ namespace {
 Vec3 flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
 
 constexpr float kMaxSteerAngle = 32.0f;  // degrees of wheel angle at full steer
-constexpr float kComfortBrake = 3.0f;    // m/s² the autopilot plans to stop with
+constexpr float kComfortBrake = 4.0f;    // m/s² the autopilot plans to stop with
 
 }  // namespace
 
@@ -91,7 +91,7 @@ float freeDistanceAhead(Physics& physics, Vec3 origin, Vec3 direction, float ran
                         const std::function<bool(const Collider&)>& ignore) {
     Vec3 d = flat(direction).normalized();
     float free = range;
-    for (float h : {0.6f, 1.4f})
+    for (float h : {0.5f, 1.4f})
         for (const RaycastHit& hit : physics.raycastAll(origin + Vec3{0, h, 0}, d, range)) {
             if (!hit.collider || (ignore && ignore(*hit.collider))) continue;
             free = std::min(free, distance(origin + Vec3{0, h, 0}, hit.point));

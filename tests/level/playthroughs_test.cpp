@@ -1,0 +1,72 @@
+// The level playthroughs of tests/levels: each level won, and lost by the clock and at a failure
+// zone, through the player's inputs only (the autopilot's verbs and button presses).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/ScenarioCommand.h"
+#include "combat/DamageManager.h"
+#include "level/TimeController.h"
+#include "level/levelmanager.h"
+#include "menus/MainMenu.h"
+
+namespace mb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> playthroughs() {
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& e : fs::directory_iterator(fs::path(MB_TEST_DIR) / "levels"))
+        if (e.path().extension() == ".txt") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST(LevelPlaythroughs, EveryLevelFilePasses) {
+    std::vector<fs::path> files = playthroughs();
+    ASSERT_GE(files.size(), 8u);
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        DamageManager::playerHP = 0;  // as at program start
+        MainMenu::gameplayback = false;
+        TimeController::starttimer = false;
+        levelmanager::instance.reset();
+        ScenarioOptions options;
+        options.assetDir = MB_ASSET_DIR;
+        std::ostringstream out, err;
+        EXPECT_EQ(runScenarioFile(file.string(), options, out, err), 0) << out.str() << err.str();
+    }
+}
+
+// A playthrough proves a level only through what a player can do: after the scene has loaded it
+// may not place objects, deliver triggers, call operations or change stored values.
+TEST(LevelPlaythroughs, UsePlayerInputsOnly) {
+    const std::vector<std::string> banned = {"move", "trigger", "set", "call", "activate", "deactivate",
+                                             "timescale", "load", "pref"};
+    for (const fs::path& file : playthroughs()) {
+        std::ifstream in(file);
+        std::string line;
+        bool loaded = false;
+        int number = 0;
+        while (std::getline(in, line)) {
+            ++number;
+            std::istringstream words(line);
+            std::string verb;
+            words >> verb;
+            if (verb.empty() || verb[0] == '#') continue;
+            if (loaded) {
+                EXPECT_EQ(std::find(banned.begin(), banned.end(), verb), banned.end())
+                    << file.filename().string() << ":" << number << ": " << line;
+            }
+            if (verb == "load") loaded = true;
+        }
+        EXPECT_TRUE(loaded) << file.filename().string();
+    }
+}
+
+}  // namespace
+}  // namespace mb::test
