@@ -5,10 +5,12 @@
 #include <memory>
 #include <set>
 
+#include "data/LevelContentCheck.h"
 #include "data/SceneLibrary.h"
 #include "platform/Assets.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Reflection.h"
+#include "platform/World.h"
 
 namespace mb {
 
@@ -29,6 +31,16 @@ fs::path assetDirOf(const fs::path& file) {
         }
     }
     return file.lexically_normal().parent_path().parent_path();
+}
+
+// The scene of `file` (a document in a scenes/ folder), built in a world of its own and checked
+// by checkLevelContent.
+std::vector<Diagnostic> checkBuiltLevels(SceneLibrary& library, const fs::path& file) {
+    if (file.parent_path().filename() != "scenes") return {};
+    World world;
+    std::vector<Diagnostic> built;
+    if (!library.buildFile(world, file, built)) return built;
+    return checkLevelContent(world, file.string());
 }
 
 struct Folder {
@@ -71,7 +83,11 @@ int runCheckCommand(const std::vector<std::string>& files, std::ostream& out, st
             folder.library = std::make_unique<SceneLibrary>(dir, folder.assets);
             for (const Diagnostic& d : folder.library->problems()) report(d);
         }
+        std::size_t before = printed.size();
         for (const Diagnostic& d : folder.library->checkFile(f)) report(d);
+        // A sound play scene is built once more to check its levels' content.
+        if (printed.size() == before)
+            for (const Diagnostic& d : checkBuiltLevels(*folder.library, f)) report(d);
     }
     std::size_t problems = printed.size();
     if (problems > 0) err << "morphbot check: " << problems << (problems == 1 ? " problem\n" : " problems\n");
