@@ -209,4 +209,13 @@ TEST(Morphbot, PrefsEditTheFileNamedOnTheCommandLineOrInTheEnvironment) {
     EXPECT_EQ(r.status, 1) << r.output;
 }
 
+TEST(Morphbot, ChecksTheShippedScenesAndLevelsClean) {
+    std::vector<std::string> args{"check"};
+    for (const char* dir : {"scenes", "levels"})
+        for (const auto& e : fs::directory_iterator(std::string(MB_ASSET_DIR) + "/" + dir))
+            if (e.path().extension() == ".json") args.push_back(e.path().string());
+    Result r = morphbot(args);
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
 }  // namespace
