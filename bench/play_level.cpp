@@ -1,0 +1,85 @@
+// The play scene as the game runs it headless (Bullet physics, the city, a level under way):
+// one frame of 1/60 s, logic and physics, with the robot walking and with a truck being driven;
+// and the start-up to the first frame of the play scene (the game made, the assets read, the
+// scene loaded and started, one frame run).
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "app/Game.h"
+#include "platform/Input.h"
+#include "platform/World.h"
+#include "play/VehicleUser.h"
+
+namespace {
+
+mb::GameOptions options() {
+    mb::GameOptions o;
+    o.assetDir = MB_ASSET_DIR;
+    o.scene = "gameplay";
+    o.memoryPrefs = true;
+    return o;
+}
+
+// A game on the play scene with `level` set up and its mission started.
+std::unique_ptr<mb::Game> playing(int level) {
+    auto game = std::make_unique<mb::Game>(options(), mb::Log::Sink{});
+    std::string error;
+    if (!game->openAssets(error)) return nullptr;
+    game->prefs().setInt("selectedlevel", level);
+    if (!game->loadFirstScene(error)) return nullptr;
+    game->world().frame(1.0f / 60.0f);
+    return game;
+}
+
+void BM_PlaySceneFrameWalking(benchmark::State& state) {
+    auto game = playing(static_cast<int>(state.range(0)));
+    if (!game) {
+        state.SkipWithError("the play scene did not load");
+        return;
+    }
+    mb::World& world = game->world();
+    world.service<mb::Input>().setAxis(mb::Axis::Move, {0.3f, 1.0f});
+    for (auto _ : state) world.frame(1.0f / 60.0f);
+}
+BENCHMARK(BM_PlaySceneFrameWalking)->Arg(1)->Arg(4)->Arg(5)->Unit(benchmark::kMicrosecond);
+
+void BM_PlaySceneFrameDriving(benchmark::State& state) {
+    auto game = playing(3);
+    if (!game) {
+        state.SkipWithError("the play scene did not load");
+        return;
+    }
+    mb::World& world = game->world();
+    mb::Input& input = world.service<mb::Input>();
+    // Walk up to the carrier and get in, as a player does, then drive in circles.
+    for (int i = 0; i < 600; ++i) {
+        auto users = world.findAll<mb::VehicleUser>();
+        if (!users.empty() && users.front()->vehicleInReach()) break;
+        input.setAxis(mb::Axis::Move, {-0.45f, 1.0f});
+        world.frame(1.0f / 60.0f);
+    }
+    input.setAxis(mb::Axis::Move, {});
+    input.tap(mb::Action::Vehicle);
+    world.frame(1.0f / 60.0f);
+    input.setAxis(mb::Axis::Move, {0.5f, 0.6f});
+    for (auto _ : state) world.frame(1.0f / 60.0f);
+    auto users = world.findAll<mb::VehicleUser>();
+    state.counters["driving"] = !users.empty() && users.front()->driving() ? 1 : 0;
+}
+BENCHMARK(BM_PlaySceneFrameDriving)->Unit(benchmark::kMicrosecond);
+
+void BM_StartToFirstPlayFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        auto game = playing(1);
+        if (!game) {
+            state.SkipWithError("the play scene did not load");
+            return;
+        }
+        benchmark::DoNotOptimize(game.get());
+    }
+}
+BENCHMARK(BM_StartToFirstPlayFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
