@@ -116,10 +116,14 @@ TEST_F(SettingsTest, StoredValuesOutOfRangeAreRepairedAndLogged) {
 
 TEST_F(SettingsTest, WithoutSlidersTheHandlersDoNothing) {
     restart();
+    music->setValue(0.4f);
     script->Musicslider = Ref<Slider>();
-    script->MusicSelector();
-    EXPECT_FALSE(keys::music.read(prefs()) != 1.0f);
-    EXPECT_EQ(prefs().getFloat("music", -1.0f), -1.0f);
+    script->Soundslider = Ref<Slider>();
+    music->setValue(0.9f);  // still bound, but the script no longer knows its slider
+    script->volumeSelector();
+    EXPECT_FLOAT_EQ(keys::music.read(prefs()), 0.4f);
+    for (auto& t : tracks) EXPECT_FLOAT_EQ(t->volume, 0.4f);
+    EXPECT_FLOAT_EQ(keys::sound.read(prefs()), 1.0f);
 }
 
 }  // namespace
