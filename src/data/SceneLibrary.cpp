@@ -3,6 +3,7 @@
 #include "data/AssetFiles.h"
 #include "data/CheckRules.h"
 #include "data/JsonDocument.h"
+#include "data/LevelFiles.h"
 #include "data/ScenePlan.h"
 #include "data/ScenePlanner.h"
 #include "platform/Assets.h"
@@ -58,9 +59,12 @@ struct SceneLibrary::Impl {
         if (it == prefabs.end()) {
             std::shared_ptr<const JsonDocument> doc;
             std::vector<Diagnostic> found;
-            fs::path file = dir / "prefabs" / (name + ".json");
+            const std::string levels = kLevelPrefix;
+            bool level = name.compare(0, levels.size(), levels) == 0;
+            fs::path file = dir / prefabFile(name);
             std::error_code ec;
-            if (plainName(name) && fs::is_regular_file(file, ec)) doc = JsonDocument::load(file, found);
+            if (plainName(level ? name.substr(levels.size()) : name) && fs::is_regular_file(file, ec))
+                doc = JsonDocument::load(file, found);
             it = prefabs.emplace(name, doc).first;
             prefabProblems[name] = std::move(found);
         }

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "data/JsonValues.h"
+#include "data/LevelFiles.h"
 #include "platform/Assets.h"
 
 namespace mb {
@@ -92,14 +93,23 @@ bool validId(const std::string& id) {
     return !id.empty() && id.find_first_of("/:@#") == std::string::npos;
 }
 
-// Prefab names are plain file names inside prefabs/.
-bool validPrefabName(const std::string& name) {
+// Prefab names are plain file names inside prefabs/, or "levels/NAME" for a level file.
+bool plainFileName(const std::string& name) {
     if (name.empty() || name[0] == '.') return false;
     for (char c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.' && c != ' ')
             return false;
     return true;
 }
+
+bool validPrefabName(const std::string& name) {
+    const std::string levels = kLevelPrefix;
+    if (name.compare(0, levels.size(), levels) == 0) return plainFileName(name.substr(levels.size()));
+    return plainFileName(name);
+}
+
+// The keys a prefab document may hold: its tree, and for a level file the level's statement.
+constexpr std::initializer_list<const char*> kPrefabKeys = {"root", "statement"};
 
 // Binding fields whose caller passes a value to operations bound without an argument.
 bool callerPassesValue(const TypeInfo& component, const FieldInfo& field) {
@@ -194,7 +204,8 @@ public:
                     addNode(objects->items[i], jsonPath("/objects", i), scope, -1);
             }
         } else {
-            checkKeys(doc, root, "", {"root"}, "a prefab document");
+            checkKeys(doc, root, "", kPrefabKeys, "a prefab document");
+            checkStatement(doc, root);
             const JsonNode* top = root.find("root");
             if (!top) error(doc, root.offset, "", "a prefab document needs \"root\": { ... }");
             else addNode(*top, "/root", scope, -1);
@@ -381,7 +392,8 @@ private:
         if (!readString(doc, nameNode, prefabPath, "the prefab name", name)) return -1;
         if (!validPrefabName(name)) {
             error(doc, nameNode.offset, prefabPath,
-                  "the prefab name " + inQuotes(name) + " is not a plain file name (letters, digits, _ - . and spaces)");
+                  "the prefab name " + inQuotes(name) +
+                      " is not a plain file name (letters, digits, _ - . and spaces, after \"levels/\" for a level)");
             return -1;
         }
         if (scope.prefabs.size() >= kMaxPrefabDepth) {
@@ -398,7 +410,7 @@ private:
         std::shared_ptr<const JsonDocument> prefab = loadPrefab(name);
         if (!prefab) {
             if (!prefabErrors_.count(name))
-                error(doc, nameNode.offset, prefabPath, "unknown prefab " + inQuotes(name) + " (no prefabs/" + name + ".json)");
+                error(doc, nameNode.offset, prefabPath, "unknown prefab " + inQuotes(name) + " (no " + prefabFile(name) + ")");
             else
                 error(doc, nameNode.offset, prefabPath, "the prefab " + inQuotes(name) + " can't be read");
             return -1;
@@ -409,7 +421,7 @@ private:
             error(*prefab, proot.offset, "", "a prefab document needs \"root\": { ... }");
             return -1;
         }
-        checkKeys(*prefab, proot, "", {"root"}, "a prefab document");
+        checkKeys(*prefab, proot, "", kPrefabKeys, "a prefab document");
 
         std::string id;
         if (const JsonNode* v = n.find("id")) readId(doc, *v, jsonPath(path, "id"), id);
@@ -616,6 +628,7 @@ private:
                 return;
             }
             case FieldKind::List: {
+                if (n.type == Type::Object && n.find("fromLevels")) return fromLevels(n, type, c, path, out);
                 if (n.type != Type::Array) return expected(c, n, path, type.describe());
                 std::vector<PlanValue> items(n.items.size());
                 for (std::size_t i = 0; i < n.items.size(); ++i)
@@ -624,6 +637,42 @@ private:
                 return;
             }
         }
+    }
+
+    // {"fromLevels": "statement"}: the statements of the level files levels/level01 ... in order,
+    // one per level of the build list.
+    void fromLevels(const JsonNode& n, const FieldType& type, const Context& c, const std::string& path, PlanValue& out) {
+        checkKeys(*c.field.doc, n, path, {"fromLevels"}, "a list taken from the level files");
+        const JsonNode& what = *n.find("fromLevels");
+        std::string wpath = jsonPath(path, "fromLevels");
+        if (what.type != Type::String || what.text != "statement")
+            return fail(c, what, wpath, "expected \"statement\" (what to take from each level file), found " + what.describe());
+        if (type.element->kind != FieldKind::String || !type.element->choices.empty())
+            return fail(c, n, path, "only a list of strings can take the levels' statements");
+        int count = settings_.context.levelCount;
+        if (count <= 0)
+            return fail(c, n, path, "the levels' statements need \"levelCount\" in build.json");
+        std::vector<PlanValue> items(static_cast<std::size_t>(count));
+        for (int level = 1; level <= count; ++level) {
+            std::string name = levelPrefabName(level);
+            std::shared_ptr<const JsonDocument> file = loadPrefab(name);
+            const JsonNode* statement = file && file->root().type == Type::Object ? file->root().find("statement") : nullptr;
+            if (!statement || statement->type != Type::String) {
+                fail(c, n, path,
+                     "level " + std::to_string(level) + " has no statement (" + prefabFile(name) +
+                         (file ? " needs \"statement\": \"...\")" : " is missing or can't be read)"));
+                continue;
+            }
+            items[static_cast<std::size_t>(level - 1)].value = FieldValue(statement->text);
+        }
+        out.value = std::move(items);
+    }
+
+    // A level file's statement is a text.
+    void checkStatement(const JsonDocument& doc, const JsonNode& root) {
+        const JsonNode* statement = root.find("statement");
+        if (statement && statement->type != Type::String)
+            error(doc, statement->offset, "/statement", "the level's statement: expected a string, found " + statement->describe());
     }
 
     template <class Find, class Names>

@@ -19,6 +19,7 @@ void Probe::reflect(TypeBuilder<Probe>& t) {
         .field("renderer", &Probe::renderer)
         .field("items", &Probe::items)
         .field("numbers", &Probe::numbers)
+        .field("words", &Probe::words)
         .field("calls", &Probe::calls)
         .op("ping", &Probe::ping)
         .op("add", &Probe::add)

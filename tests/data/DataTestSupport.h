@@ -29,6 +29,7 @@ public:
     Ref<Renderer> renderer;
     std::vector<Ref<GameObject>> items;
     std::vector<int> numbers;
+    std::vector<std::string> words;
     std::vector<Binding> calls;
 
     int pings = 0;

@@ -259,6 +259,50 @@ TEST_F(SceneLoad, BuildFileBuildsSceneAndPrefabDocumentsInItsOwnScope) {
     EXPECT_TRUE(diags.empty());
 }
 
+TEST_F(SceneLoad, LevelFilesArePrefabsThatCarryTheirStatements) {
+    // Three levels (the test settings' level count); each file is a prefab with a statement.
+    for (int level = 1; level <= 3; ++level)
+        folder.write("levels/level0" + std::to_string(level) + ".json",
+                     R"({"statement": "Mission )" + std::to_string(level) + R"(", "root": {"name": "Set-up", "children": [{"id": "zone"}]}})");
+    load(R"({"objects": [
+        {"prefab": "levels/level02", "id": "l2", "name": "Level 2"},
+        {"components": [{"type": "Probe", "fields": {"words": {"fromLevels": "statement"}, "target": "@l2/zone"}}]}]})");
+    Probe* probe = nullptr;
+    world.forEachObject([&](GameObject& o) {
+        if (!probe) probe = o.getComponent<Probe>();
+    });
+    ASSERT_TRUE(probe);
+    EXPECT_EQ(probe->words, (std::vector<std::string>{"Mission 1", "Mission 2", "Mission 3"}));
+    ASSERT_TRUE(probe->target.present());
+    EXPECT_EQ(probe->target->transform().parent()->gameObject().name(), "Level 2");
+}
+
+TEST_F(SceneLoad, LevelStatementProblemsAreNamed) {
+    folder.write("levels/level01.json", R"({"statement": "One", "root": {}})");
+    folder.write("levels/level02.json", R"({"root": {}})");
+    folder.write("levels/level03.json", R"({"statement": 3, "root": {}})");
+    SceneLibrary lib(folder.path(), assets);
+    auto scene = folder.write("scenes/main.json",
+                              R"({"objects": [{"components": [{"type": "Probe", "fields": {"words": {"fromLevels": "statement"}}}]}]})");
+    std::string all;
+    for (const Diagnostic& d : lib.checkFile(scene)) all += d.toString() + "\n";
+    EXPECT_NE(all.find("level 2 has no statement (levels/level02.json needs \"statement\""), std::string::npos) << all;
+    EXPECT_NE(all.find("level 3 has no statement"), std::string::npos) << all;
+    all.clear();
+    for (const Diagnostic& d : lib.checkFile(folder.path() / "levels/level03.json")) all += d.toString() + "\n";
+    EXPECT_NE(all.find("the level's statement: expected a string"), std::string::npos) << all;
+
+    auto wrong = folder.write("scenes/wrong.json", R"({"objects": [
+        {"components": [{"type": "Probe", "fields": {"words": {"fromLevels": "title"}, "numbers": {"fromLevels": "statement"}}}]},
+        {"prefab": "levels/../scenes/main"}, {"prefab": "levels/level09"}]})");
+    all.clear();
+    for (const Diagnostic& d : lib.checkFile(wrong)) all += d.toString() + "\n";
+    EXPECT_NE(all.find("expected \"statement\""), std::string::npos) << all;
+    EXPECT_NE(all.find("only a list of strings"), std::string::npos) << all;
+    EXPECT_NE(all.find("is not a plain file name"), std::string::npos) << all;
+    EXPECT_NE(all.find("unknown prefab \"levels/level09\" (no levels/level09.json)"), std::string::npos) << all;
+}
+
 TEST_F(SceneLoad, UnknownScenesAndBadNamesAreErrors) {
     SceneLibrary lib(folder.path(), assets);
     std::string error;
