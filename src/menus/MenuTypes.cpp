@@ -1,6 +1,7 @@
 #include "menus/MenuTypes.h"
 
 #include "menus/MainMenu.h"
+#include "menus/PanelSwitch.h"
 #include "menus/Tweening.h"
 #include "menus/feedback.h"
 #include "menus/gunselection.h"
@@ -21,6 +22,7 @@ void registerMenuTypes(TypeRegistry& r) {
     r.add<popup>("popup");
     r.add<panelsound>("panelsound");
     r.add<Tweening>("Tweening");
+    r.add<PanelSwitch>("PanelSwitch");
 }
 
 }  // namespace mb

@@ -1,6 +1,6 @@
 #pragma once
 // Registers the menu scene's components (MainMenu, levelselection, gunselection, settingscript,
-// feedback, popup, panelsound, Tweening) with the reflection registry under their own names.
+// feedback, popup, panelsound, Tweening) and the panel switch of its buttons with the reflection registry under their own names.
 
 namespace mb {
 
