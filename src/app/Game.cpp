@@ -6,8 +6,10 @@
 #include "data/SceneLibrary.h"
 #include "engine/physics/BulletPhysics.h"
 #include "engine/prefs/PreferencePath.h"
+#include "engine/prefs/SettingsFile.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "platform/Assets.h"
+#include "platform/GameSettings.h"
 
 namespace mb {
 
@@ -57,7 +59,16 @@ bool Game::openAssets(std::string& error) {
     }
     world_->setSceneSource(scenes_.get());
     world_->setBuildList(scenes_->buildList());
+    readSettings();
     return true;
+}
+
+void Game::readSettings() {
+    GameSettings& settings = world_->service<GameSettings>();
+    std::vector<fs::path> files = settingsFiles(options_.assetDir, processEnv);
+    if (!options_.userSettings) files.resize(1);
+    for (const fs::path& f : files) readSettingsFile(f, settings, world_->log());
+    world_->ads().setEnabled(adsAllowed(settings));
 }
 
 bool Game::loadFirstScene(std::string& error) {

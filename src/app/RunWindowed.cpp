@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/SceneLibrary.h"
+#include "engine/ads/HouseAds.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BulletPhysics.h"
@@ -186,6 +187,8 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     }
     UiPointer pointer;
     PointerBridge bridge(world, *window, pointer);
+    // The game's own ads, drawn over the scenes.
+    world.ads().setNetwork(&world.service<HouseAds>());
 
     ImGuiGui& gui = world.service<ImGuiGui>();
     if (!gui.init(window->sdlWindow(), window->glContext(), error))
