@@ -1,6 +1,7 @@
 #include "app/RegisterTypes.h"
 
 #include "level/LevelTypes.h"
+#include "menus/MenuTypes.h"
 #include "objectives/ObjectiveTypes.h"
 #include "platform/PhysicsTypes.h"
 #include "platform/PlatformTypes.h"
@@ -14,6 +15,7 @@ void registerAllTypes() {
     registerPlatformTypes(registry);
     registerPhysicsTypes(registry);
     registerLevelTypes(registry);
+    registerMenuTypes(registry);
     registerObjectiveTypes(registry);
     registerPlayTypes(registry);
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/SceneLibrary.h"
+#include "engine/ads/HouseAds.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BulletPhysics.h"
@@ -30,6 +31,7 @@
 #include "engine/ui/UiRenderer.h"
 #include "engine/window/Window.h"
 #include "level/StoredKeys.h"
+#include "platform/Button.h"
 
 namespace mb {
 
@@ -119,6 +121,21 @@ private:
     SDL_FingerID finger_ = 0;
 };
 
+// Presses the button of the scene object with that id, as a click would.
+bool press(Game& game, const std::string& id, std::ostream& err) {
+    GameObject* object = game.objectIds()(id);
+    Button* button = object ? object->getComponent<Button>() : nullptr;
+    if (!button) {
+        err << "morphbot: --press " << id << ": the scene has no button with that id\n";
+        return false;
+    }
+    if (!button->click()) {
+        err << "morphbot: --press " << id << ": the button is not shown or not pressable\n";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // The video subsystem stays up for the window that follows (see Window.cpp for why it is never
@@ -170,6 +187,8 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     }
     UiPointer pointer;
     PointerBridge bridge(world, *window, pointer);
+    // The game's own ads, drawn over the scenes.
+    world.ads().setNetwork(&world.service<HouseAds>());
 
     ImGuiGui& gui = world.service<ImGuiGui>();
     if (!gui.init(window->sdlWindow(), window->glContext(), error))
@@ -210,6 +229,7 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     std::int64_t frame = 0;
     Clock::time_point last = Clock::now();
     bool quit = false;
+    int status = 0;
     while (!quit) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -233,14 +253,17 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
 
         world.frame(step);
         if (firstFrameMs < 0) firstFrameMs = millisecondsSince(started);
+        if (frame < static_cast<std::int64_t>(run.presses.size()) && !press(game, run.presses[static_cast<std::size_t>(frame)], err)) {
+            status = 1;
+            break;
+        }
         else frameTimes.push_back(millisecondsSince(frameStart));  // one whole turn of the loop
         frameStart = Clock::now();
         ++frame;
         if (world.application().quitRequested() || lastFrame) quit = true;
     }
 
-    int status = 0;
-    if (run.screenshot) {
+    if (run.screenshot && status == 0) {
         if (picture.rgba.empty()) {
             err << "morphbot: no frame was drawn for the screenshot\n";
             status = 1;

@@ -36,6 +36,7 @@ struct CheckedObject {
     std::string name;
     std::vector<const TypeInfo*> components;
     std::size_t childCount = 0;
+    std::size_t ancestors = 0;  // parent, its parent, ... up to the top of the document
 
     // A component of the type (derived types count) by its registered name.
     bool has(const std::string& typeName) const;

@@ -1,5 +1,6 @@
 #include "data/CheckRules.h"
 #include "data/LevelRules.h"
+#include "data/MenuRules.h"
 #include "data/ObjectiveRules.h"
 
 namespace mb {
@@ -10,6 +11,7 @@ namespace mb {
 //   rules.listCoversLevels("levelmanager", "targets");
 void addGameRules(CheckRules& rules) {
     addLevelRules(rules);
+    addMenuRules(rules);
     addObjectiveRules(rules);
 }
 

@@ -228,6 +228,7 @@ public:
         const PlanObject& p = plan_.objects[static_cast<std::size_t>(object)];
         CheckedObject c{p.id, p.name, {}, raw_[static_cast<std::size_t>(object)].childCount};
         for (const PlanComponent& pc : p.components) c.components.push_back(pc.type);
+        for (int up = p.parent; up >= 0; up = plan_.objects[static_cast<std::size_t>(up)].parent) ++c.ancestors;
         return checked_.emplace(object, std::move(c)).first->second;
     }
     FieldValue defaultValue(const TypeInfo& type, const FieldInfo& field) {
