@@ -8,6 +8,7 @@
 #include "play/ParkingSpot.h"
 #include "play/PlayerWalker.h"
 #include "play/VehicleUser.h"
+#include "play/WorldBounds.h"
 
 namespace mb {
 
@@ -19,6 +20,7 @@ void registerPlayTypes(TypeRegistry& r) {
     r.add<FormKeys>("FormKeys");
     r.add<CarFormDriver>("CarFormDriver");
     r.add<MoveAnimation>("MoveAnimation");
+    r.add<WorldBounds>("WorldBounds");
 }
 
 }  // namespace mb
