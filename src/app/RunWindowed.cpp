@@ -19,6 +19,7 @@
 #include "data/SceneLibrary.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/PointerCapture.h"
 #include "engine/physics/BulletPhysics.h"
 #include "engine/render/Gl.h"
 #include "engine/render/SceneRenderer.h"
@@ -30,6 +31,7 @@
 #include "engine/ui/UiRenderer.h"
 #include "engine/window/Window.h"
 #include "level/StoredKeys.h"
+#include "play/FollowCamera.h"
 
 namespace mb {
 
@@ -170,6 +172,8 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     }
     UiPointer pointer;
     PointerBridge bridge(world, *window, pointer);
+    // Mouse look: a click in the view captures the pointer, Escape lets it go.
+    PointerCapture pointerCapture([](bool on) { return SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) == 0; });
 
     ImGuiGui& gui = world.service<ImGuiGui>();
     if (!gui.init(window->sdlWindow(), window->glContext(), error))
@@ -216,7 +220,8 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
             if (e.type == SDL_QUIT) quit = true;
             if (window->handleEvent(e)) continue;
             gui.handleEvent(e);
-            if (bridge.handle(e)) continue;
+            if (!pointerCapture.captured() && bridge.handle(e)) continue;
+            if (pointerCapture.handle(e)) continue;
             input.handleEvent(e);
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 input.setScreenSize(window->drawableWidth(), window->drawableHeight());
@@ -231,6 +236,9 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
                          (run.seconds && world.time().timePrecise() + step >= *run.seconds);
         capture = lastFrame && run.screenshot.has_value();
 
+        // Only where a camera follows the player, and not while the game stands still or a finger plays.
+        pointerCapture.allow(world.time().timeScale() > 0.0f && !world.service<Input>().touchInUse() &&
+                      world.findFirst<FollowCamera>() != nullptr);
         world.frame(step);
         if (firstFrameMs < 0) firstFrameMs = millisecondsSince(started);
         else frameTimes.push_back(millisecondsSince(frameStart));  // one whole turn of the loop
