@@ -20,6 +20,7 @@
 #include "engine/ads/HouseAds.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/PointerCapture.h"
 #include "engine/physics/BulletPhysics.h"
 #include "engine/render/Gl.h"
 #include "engine/render/SceneRenderer.h"
@@ -32,6 +33,7 @@
 #include "engine/window/Window.h"
 #include "level/StoredKeys.h"
 #include "platform/Button.h"
+#include "play/FollowCamera.h"
 
 namespace mb {
 
@@ -189,6 +191,8 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     PointerBridge bridge(world, *window, pointer);
     // The game's own ads, drawn over the scenes.
     world.ads().setNetwork(&world.service<HouseAds>());
+    // Mouse look: a click in the view captures the pointer, Escape lets it go.
+    PointerCapture pointerCapture([](bool on) { return SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) == 0; });
 
     ImGuiGui& gui = world.service<ImGuiGui>();
     if (!gui.init(window->sdlWindow(), window->glContext(), error))
@@ -236,7 +240,8 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
             if (e.type == SDL_QUIT) quit = true;
             if (window->handleEvent(e)) continue;
             gui.handleEvent(e);
-            if (bridge.handle(e)) continue;
+            if (!pointerCapture.captured() && bridge.handle(e)) continue;
+            if (pointerCapture.handle(e)) continue;
             input.handleEvent(e);
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 input.setScreenSize(window->drawableWidth(), window->drawableHeight());
@@ -251,12 +256,15 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
                          (run.seconds && world.time().timePrecise() + step >= *run.seconds);
         capture = lastFrame && run.screenshot.has_value();
 
+        // Only where a camera follows the player, and not while the game stands still or a finger plays.
+        pointerCapture.allow(world.time().timeScale() > 0.0f && !world.service<Input>().touchInUse() &&
+                      world.findFirst<FollowCamera>() != nullptr);
         world.frame(step);
-        if (firstFrameMs < 0) firstFrameMs = millisecondsSince(started);
         if (frame < static_cast<std::int64_t>(run.presses.size()) && !press(game, run.presses[static_cast<std::size_t>(frame)], err)) {
             status = 1;
             break;
         }
+        if (firstFrameMs < 0) firstFrameMs = millisecondsSince(started);
         else frameTimes.push_back(millisecondsSince(frameStart));  // one whole turn of the loop
         frameStart = Clock::now();
         ++frame;
