@@ -1,11 +1,13 @@
 #include "app/RegisterTypes.h"
 
+#include "kit/PathTypes.h"
 #include "level/LevelTypes.h"
 #include "objectives/ObjectiveTypes.h"
 #include "platform/PhysicsTypes.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Reflection.h"
 #include "play/PlayTypes.h"
+#include "props/PropTypes.h"
 
 namespace mb {
 
@@ -16,6 +18,8 @@ void registerAllTypes() {
     registerLevelTypes(registry);
     registerObjectiveTypes(registry);
     registerPlayTypes(registry);
+    registerPathTypes(registry);
+    registerPropTypes(registry);
 }
 
 }  // namespace mb

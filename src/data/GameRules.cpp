@@ -1,6 +1,7 @@
 #include "data/CheckRules.h"
 #include "data/LevelRules.h"
 #include "data/ObjectiveRules.h"
+#include "data/PropRules.h"
 
 namespace mb {
 
@@ -11,6 +12,7 @@ namespace mb {
 void addGameRules(CheckRules& rules) {
     addLevelRules(rules);
     addObjectiveRules(rules);
+    addPropRules(rules);
 }
 
 }  // namespace mb

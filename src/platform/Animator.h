@@ -2,7 +2,9 @@
 // An animator: plays named states (defined in the scene data) on its object. Disabled, it holds
 // the pose it has. A state is an AnimationState component on the same object; while one with the
 // current state's name is there, the animator poses the object relative to the pose it had when
-// the animator first moved it.
+// the animator first moved it. A state that does not loop plays relative to the pose the object
+// has when it starts, ends on its last pose and then leaves the object to whatever else moves it
+// (a door's tween, a mover).
 
 #include <string>
 #include <vector>
@@ -35,6 +37,10 @@ private:
     Vec3 basePosition_;
     Quat baseRotation_;
     Vec3 baseScale_{1, 1, 1};
+    bool oneShotStarted_ = false, oneShotDone_ = false;
+    Vec3 oneShotPosition_;
+    Quat oneShotRotation_;
+    Vec3 oneShotScale_{1, 1, 1};
 };
 
 }  // namespace mb

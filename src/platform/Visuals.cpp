@@ -43,6 +43,8 @@ void Animator::play(const std::string& state) {
     current_ = state;
     stateTime_ = 0.0f;
     played_.push_back(state);
+    oneShotStarted_ = false;
+    oneShotDone_ = false;
 }
 
 void Animator::onEnable() {
@@ -55,6 +57,22 @@ void Animator::update() {
     for (AnimationState* s : gameObject().getComponents<AnimationState>()) {
         if (s->state != current_) continue;
         Transform& t = transform();
+        if (!s->loop) {
+            // A one-shot plays from the pose it finds and, once over, leaves the object alone.
+            if (oneShotDone_) return;
+            if (!oneShotStarted_) {
+                oneShotPosition_ = t.localPosition();
+                oneShotRotation_ = t.localRotation();
+                oneShotScale_ = t.localScale();
+                oneShotStarted_ = true;
+            }
+            AnimationPose pose = s->sample(stateTime_);
+            t.setLocalPosition(oneShotPosition_ + oneShotRotation_ * pose.offset);
+            t.setLocalRotation(oneShotRotation_ * pose.rotation);
+            t.setLocalScale(scale(oneShotScale_, pose.scale));
+            oneShotDone_ = stateTime_ >= s->length();
+            return;
+        }
         if (!hasBasePose_) {
             basePosition_ = t.localPosition();
             baseRotation_ = t.localRotation();
