@@ -9,6 +9,7 @@ namespace {
 
 constexpr float kSamePoint = 1e-3f;       // metres: closer points count as one
 constexpr float kStraight = 0.5f * kDegToRad;  // a turn below this is no corner
+constexpr float kReversal = 170.0f * kDegToRad;  // a turn beyond this goes back the same way: no arc
 constexpr float kDegreesPerPiece = 6.0f;  // arc samples
 
 Vec3 quadratic(Vec3 a, Vec3 control, Vec3 b, float t) {
@@ -59,11 +60,11 @@ std::optional<PathTrack> PathTrack::build(const std::vector<Vec3>& input, bool l
         Vec3 u = in / inLength, v = out / outLength;
         float angle = std::acos(std::clamp(dot(u, v), -1.0f, 1.0f));
         int inSegment = static_cast<int>(before), outSegment = static_cast<int>(i);
-        if (angle < kStraight) {
+        if (angle < kStraight || angle > kReversal) {  // straight on, or straight back the same way
             add(p[i], outSegment);
             return;
         }
-        float trim = std::min({cornerRadius * std::tan(0.5f * std::min(angle, 3.0f)), 0.5f * inLength,
+        float trim = std::min({cornerRadius * std::tan(0.5f * angle), 0.5f * inLength,
                                0.5f * outLength});
         Vec3 a = p[i] - u * trim, b = p[i] + v * trim;
         int pieces = std::max(2, static_cast<int>(std::ceil(angle * kRadToDeg / kDegreesPerPiece)));

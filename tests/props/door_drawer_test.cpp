@@ -1,6 +1,7 @@
 // Doors and drawers: the first-frame toggle, the agents' trigger zone, the fixed half-second drawer
 // close, the delayed "door1", and axis letters.
 #include "PropFixture.h"
+#include "platform/AnimationState.h"
 #include "platform/Animator.h"
 #include "props/dooropener.h"
 #include "props/draweropener.h"
@@ -65,6 +66,27 @@ TEST_F(Doors, ToggleOnTheFirstFrameThenSwingForAnAgentAndPlayDoor1ThreeSecondsAf
     EXPECT_EQ(animator->currentState(), "door1");
     w.physics().sendTriggerExit(*zone, *player);
     EXPECT_TRUE(d.opened) << "the player leaving toggles nothing";
+}
+
+TEST_F(Doors, Door1PlayedOnAnOpenDoorRattlesItAndLeavesItOpen) {
+    dooropener& d = door();
+    AnimationState& rattle = d.gameObject().addComponent<AnimationState>();
+    rattle.state = "door1";
+    rattle.loop = false;
+    rattle.times = {0, 0.1f, 0.2f};
+    rattle.rotations = {{0, 0, 0}, {0, 3, 0}, {0, 0, 0}};
+    frames(1);
+    w.physics().sendTriggerEnter(*zone, *agent);
+    seconds(1.1f);
+    w.physics().sendTriggerExit(*zone, *agent);  // closes; door1 in 3 s
+    seconds(2.0f);
+    w.physics().sendTriggerEnter(*zone, *agent);  // the next one comes: open again
+    seconds(1.5f);
+    EXPECT_EQ(animator->currentState(), "door1");
+    EXPECT_NEAR(angleY(), 90.0f, 0.01f) << "the rattle is over and the door stays open";
+    w.physics().sendTriggerExit(*zone, *agent);
+    seconds(1.1f);
+    EXPECT_NEAR(angleY(), 0.0f, 0.01f) << "the animator doesn't hold the door against its swing";
 }
 
 TEST_F(Doors, AxisLettersInEitherCaseTurnTheirAxisOthersNothing) {
