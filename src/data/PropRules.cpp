@@ -34,14 +34,15 @@ void axisLetter(CheckRules& rules, const std::string& type) {
     });
 }
 
-// The linked object (when set) carries a component of the type; unset is an error too.
+// The linked object carries a component of the type. Unset is an error in a scene; a prefab leaves
+// such links to the scene's overrides.
 void linkCarries(CheckRules& rules, const std::string& type, const std::string& field, const std::string& need,
                  const std::string& why) {
-    rules.add(type, [=](const CheckedComponent& c, const CheckContext&) {
+    rules.add(type, [=](const CheckedComponent& c, const CheckContext& context) {
         const CheckedObject* o = c.linkedObject(field);
-        if (!o) c.error(field, type + "." + field + ": must link an object with a " + need + " (" + why + ")");
-        else if (!o->has(need))
-            c.error(field, type + "." + field + ": " + o->label() + " has no " + need + " (" + why + ")");
+        if (!o && context.scene)
+            c.error(field, type + "." + field + ": must link an object carrying " + need + " (" + why + ")");
+        if (o && !o->has(need)) c.error(field, type + "." + field + ": " + o->label() + " has no " + need + " (" + why + ")");
     });
 }
 
@@ -110,8 +111,9 @@ void addPropRules(CheckRules& rules) {
         }
     });
 
-    rules.add("WaypointMover", [](const CheckedComponent& c, const CheckContext&) {
-        if (!c.linkedObject("path")) c.error("path", "WaypointMover.path: must link a WaypointPath; without one it stands still");
+    rules.add("WaypointMover", [](const CheckedComponent& c, const CheckContext& context) {
+        if (context.scene && !c.linkedObject("path"))
+            c.error("path", "WaypointMover.path: must link a WaypointPath; without one it stands still");
         positive(c, "speed", false);
         positive(c, "acceleration", false);
         positive(c, "cornerRadius", true);
