@@ -115,6 +115,7 @@ void WaypointMover::reflect(TypeBuilder<WaypointMover>& t) {
         .field("lookAhead", &WaypointMover::lookAhead)
         .field("stopDistance", &WaypointMover::stopDistance)
         .field("rayOrigin", &WaypointMover::rayOrigin)
+        .property("paused", &WaypointMover::isPaused, &WaypointMover::setPaused)
         .op("pause", &WaypointMover::pause)
         .op("resume", &WaypointMover::resume);
 }

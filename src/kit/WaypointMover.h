@@ -43,6 +43,8 @@ public:
     void pause() override;
     void resume() override;
     bool isPaused() const override { return paused_; }
+    // The scene data's "paused": a mover that starts paused waits for resume().
+    void setPaused(bool p) { p ? pause() : resume(); }
 
     float currentSpeed() const { return current_; }
     // Metres along the path from its first point.
