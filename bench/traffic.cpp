@@ -32,21 +32,34 @@ WaypointPath& loop(World& w, float x0, float z0, float width, float depth) {
     return p;
 }
 
-void car(World& w, WaypointPath& road, float start) {
-    GameObject& o = w.createObject("car");
-    o.setTag("traffic");
-    o.addComponent<Rigidbody>().mass = 1200.0f;
-    BoxCollider& box = o.addComponent<BoxCollider>();
-    box.size = {1.9f, 1.3f, 4.4f};
-    box.center = {0, 0.85f, 0};
+// A kinematic body on a path, with its look-ahead ray.
+struct MoverKind {
+    const char* tag;
+    float mass, speed, cornerRadius, lookAhead, stopDistance;
+    Vec3 rayOrigin;
+};
+
+GameObject& mover(const MoverKind& kind, WaypointPath& road, float start, Collider& shape) {
+    GameObject& o = shape.gameObject();
+    o.setTag(kind.tag);
+    o.addComponent<Rigidbody>().mass = kind.mass;
     WaypointMover& m = o.addComponent<WaypointMover>();
     m.path = &road;
-    m.speed = 8.0f;
+    m.speed = kind.speed;
     m.startDistance = start;
-    m.cornerRadius = 5.0f;
-    m.lookAhead = 9.0f;
-    m.stopDistance = 2.5f;
-    m.rayOrigin = {0, 0.8f, 2.3f};
+    m.cornerRadius = kind.cornerRadius;
+    m.lookAhead = kind.lookAhead;
+    m.stopDistance = kind.stopDistance;
+    m.rayOrigin = kind.rayOrigin;
+    return o;
+}
+
+void car(World& w, WaypointPath& road, float start) {
+    GameObject& body = w.createObject("car");
+    BoxCollider& box = body.addComponent<BoxCollider>();
+    box.size = {1.9f, 1.3f, 4.4f};
+    box.center = {0, 0.85f, 0};
+    GameObject& o = mover({"traffic", 1200, 8, 5, 9, 2.5f, {0, 0.8f, 2.3f}}, road, start, box);
     GameObject& zone = w.createObject("zone", &o);
     zone.transform().setLocalPosition({0, 1, 4.8f});
     BoxCollider& area = zone.addComponent<BoxCollider>();
@@ -61,21 +74,11 @@ void car(World& w, WaypointPath& road, float start) {
 }
 
 void person(World& w, WaypointPath& walk, float start) {
-    GameObject& o = w.createObject("person");
-    o.setTag("Emerald AI");
-    o.addComponent<Rigidbody>().mass = 70.0f;
-    CapsuleCollider& c = o.addComponent<CapsuleCollider>();
+    CapsuleCollider& c = w.createObject("person").addComponent<CapsuleCollider>();
     c.radius = 0.3f;
     c.height = 1.8f;
     c.center = {0, 0.9f, 0};
-    WaypointMover& m = o.addComponent<WaypointMover>();
-    m.path = &walk;
-    m.speed = 1.4f;
-    m.startDistance = start;
-    m.cornerRadius = 1.0f;
-    m.lookAhead = 1.8f;
-    m.stopDistance = 0.8f;
-    m.rayOrigin = {0, 1, 0.35f};
+    mover({"Emerald AI", 70, 1.4f, 1, 1.8f, 0.8f, {0, 1, 0.35f}}, walk, start, c);
 }
 
 std::unique_ptr<World> street() {
@@ -110,6 +113,9 @@ void runFrames(benchmark::State& state, float step) {
     for (int i = 0; i < 120; ++i) w->frame(step);  // settled and driving
     for (auto _ : state) w->frame(step);
     state.counters["objects"] = static_cast<double>(w->objectCount());
+    int moving = 0;
+    for (WaypointMover* m : w->findAll<WaypointMover>()) moving += m->currentSpeed() > 0.0f ? 1 : 0;
+    state.counters["moving"] = moving;
 }
 
 void BM_StreetFrame(benchmark::State& state) { runFrames(state, 1.0f / 60.0f); }

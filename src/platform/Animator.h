@@ -33,14 +33,14 @@ private:
     std::string current_;
     float stateTime_ = 0.0f;
     std::vector<std::string> played_;
-    bool hasBasePose_ = false;
-    Vec3 basePosition_;
-    Quat baseRotation_;
-    Vec3 baseScale_{1, 1, 1};
-    bool oneShotStarted_ = false, oneShotDone_ = false;
-    Vec3 oneShotPosition_;
-    Quat oneShotRotation_;
-    Vec3 oneShotScale_{1, 1, 1};
+    struct BasePose {
+        bool set = false;
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale{1, 1, 1};
+    };
+    BasePose loopBase_, oneShotBase_;
+    bool oneShotDone_ = false;
 };
 
 }  // namespace mb
