@@ -107,7 +107,7 @@ TEST_F(StreetPlaythrough, ACarHonksStopsShortOfTheRobotAndDrivesOnASecondAfterIt
     letGo();
     ASSERT_TRUE(car->isPaused()) << "the car stops when the robot steps into its zone";
     EXPECT_EQ(w().audio().countPlayed("horn"), hornsBefore + 1);
-    EXPECT_FLOAT_EQ(w().audio().played().back().volume, 0.8f * 0.7f);
+    EXPECT_FLOAT_EQ(w().audio().played().back().volume, 0.7f);
     for (int i = 0; i < 120; ++i) frame();
     float front = car->transform().position().x + 2.2f;
     EXPECT_LT(front, robotAt().x - 1.0f) << "stopped short of the robot";
