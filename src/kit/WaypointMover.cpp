@@ -37,6 +37,11 @@ bool WaypointMover::prepare() {
     if (!p) return fail("it has no path");
     if (!(speed > 0.0f) || !std::isfinite(speed))
         return fail("its speed must be above 0, not " + std::to_string(speed));
+    if (!(acceleration > 0.0f) || !std::isfinite(acceleration))
+        return fail("its acceleration must be above 0, not " + std::to_string(acceleration));
+    if (!std::isfinite(lookAhead) || !std::isfinite(stopDistance) || !std::isfinite(rayOrigin.x) ||
+        !std::isfinite(rayOrigin.y) || !std::isfinite(rayOrigin.z))
+        return fail("its look-ahead ray has a value that is not a number");
     std::string problem;
     int dropped = 0;
     track_ = PathTrack::build(p->worldPoints(), p->loop, cornerRadius, problem, &dropped);
@@ -76,8 +81,7 @@ void WaypointMover::fixedUpdate() {
             blocked_ = true;
         }
     }
-    float rate = std::max(acceleration, 0.0f);
-    current_ = current_ < target ? std::min(target, current_ + rate * dt) : target;
+    current_ = current_ < target ? std::min(target, current_ + acceleration * dt) : target;
     if (current_ <= 0.0f) return;
 
     distance_ += current_ * dt;

@@ -14,8 +14,11 @@
 // counts only when it goes roughly the same way (traffic ahead on the same road), so crossing
 // traffic never locks up. Static scenery never stops it.
 //
+// The path is read once, when the mover starts (its points where the path object stands then).
+//
 // Bad data stops nothing else: without a path, with a path of fewer than two different points,
-// or with a speed of 0 or less, it stays where it is and says why once in the log.
+// with a speed or acceleration of 0 or less, or with numbers that are not numbers, it stays where
+// it is and says why once in the log.
 
 #include <cstddef>
 #include <optional>

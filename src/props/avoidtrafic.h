@@ -9,6 +9,8 @@
 
 namespace mb {
 
+class PathMover;
+
 class avoidtrafic : public Component {
 public:
     Ref<GameObject> horn;  // set to the active object named "horn" on every stop
@@ -25,7 +27,7 @@ public:
     static void reflect(TypeBuilder<avoidtrafic>& t);
 
 private:
-    class PathMover* mover();
+    PathMover* mover();
 };
 
 }  // namespace mb

@@ -156,22 +156,24 @@ TEST_F(MoverPhysics, BadDataLeavesTheObjectWhereItIsAndSaysWhy) {
         const char* what;
         std::vector<Vec3> points;
         bool withPath;
-        float speed;
+        float speed, acceleration;
         const char* logged;
     };
     const Case cases[] = {
-        {"no path", {}, false, 5, "it has no path"},
-        {"one point", {{1, 0, 1}}, true, 5, "at least two different points"},
-        {"repeated points", {{1, 0, 1}, {1, 0, 1}, {1, 0, 1}}, true, 5, "at least two different points"},
-        {"zero speed", {{0, 0, 0}, {0, 0, 9}}, true, 0, "speed must be above 0"},
-        {"negative speed", {{0, 0, 0}, {0, 0, 9}}, true, -3, "speed must be above 0"},
-        {"speed not a number", {{0, 0, 0}, {0, 0, 9}}, true, std::nanf(""), "speed must be above 0"},
+        {"no path", {}, false, 5, 4, "it has no path"},
+        {"one point", {{1, 0, 1}}, true, 5, 4, "at least two different points"},
+        {"repeated points", {{1, 0, 1}, {1, 0, 1}, {1, 0, 1}}, true, 5, 4, "at least two different points"},
+        {"zero speed", {{0, 0, 0}, {0, 0, 9}}, true, 0, 4, "speed must be above 0"},
+        {"negative speed", {{0, 0, 0}, {0, 0, 9}}, true, -3, 4, "speed must be above 0"},
+        {"speed not a number", {{0, 0, 0}, {0, 0, 9}}, true, std::nanf(""), 4, "speed must be above 0"},
+        {"acceleration of 0", {{0, 0, 0}, {0, 0, 9}}, true, 5, 0, "acceleration must be above 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         w.log().clear();
         WaypointPath* road = c.withPath ? &path(c.points, true) : nullptr;
         WaypointMover& m = car(c.what, road, 0.0f, c.speed);
+        m.acceleration = c.acceleration;
         m.transform().setPosition({7, 0, 7});
         seconds(1.0f);
         Vec3 p = m.transform().position();  // the body stays dynamic and settles on the ground
