@@ -1,5 +1,6 @@
 #include "app/RegisterTypes.h"
 
+#include "kit/PathTypes.h"
 #include "level/LevelTypes.h"
 #include "menus/MenuTypes.h"
 #include "objectives/ObjectiveTypes.h"
@@ -7,6 +8,7 @@
 #include "platform/PlatformTypes.h"
 #include "platform/Reflection.h"
 #include "play/PlayTypes.h"
+#include "props/PropTypes.h"
 
 namespace mb {
 
@@ -18,6 +20,8 @@ void registerAllTypes() {
     registerMenuTypes(registry);
     registerObjectiveTypes(registry);
     registerPlayTypes(registry);
+    registerPathTypes(registry);
+    registerPropTypes(registry);
 }
 
 }  // namespace mb

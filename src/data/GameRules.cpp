@@ -2,6 +2,7 @@
 #include "data/LevelRules.h"
 #include "data/MenuRules.h"
 #include "data/ObjectiveRules.h"
+#include "data/PropRules.h"
 
 namespace mb {
 
@@ -13,6 +14,7 @@ void addGameRules(CheckRules& rules) {
     addLevelRules(rules);
     addMenuRules(rules);
     addObjectiveRules(rules);
+    addPropRules(rules);
 }
 
 }  // namespace mb

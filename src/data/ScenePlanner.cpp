@@ -888,6 +888,12 @@ private:
         CheckContext context = settings_.context;
         context.scene = isScene_;
         for (const PlanObject& o : plan_.objects) context.tags.insert(o.tag);
+        std::vector<bool> active(plan_.objects.size());
+        for (std::size_t i = 0; i < plan_.objects.size(); ++i) {
+            const PlanObject& o = plan_.objects[i];
+            active[i] = o.active && (o.parent < 0 || active[static_cast<std::size_t>(o.parent)]);
+            if (active[i]) context.activeObjects.push_back(checked(static_cast<int>(i)));
+        }
         for (std::size_t i = 0; i < plan_.objects.size(); ++i)
             for (std::size_t k = 0; k < plan_.objects[i].components.size(); ++k) {
                 if (raw_[i].components[k].bad) continue;
