@@ -93,6 +93,7 @@ int runMorphbot(const std::vector<std::string>& args, const AppEnvironment& env,
                 run.frames = cl.frames;
                 run.seconds = cl.seconds;
                 run.screenshot = cl.screenshot;
+                run.presses = cl.presses;
                 run.verbose = cl.verbose;
                 return runWindowed(run, out, err);
             }

@@ -59,6 +59,10 @@ private:
             text(name, inlineValue, cl_.assetDir);
         } else if (name == "--screenshot") {
             text(name, inlineValue, cl_.screenshot);
+        } else if (name == "--press") {
+            std::optional<std::string> v;
+            if (!text(name, inlineValue, v)) return;
+            cl_.presses.push_back(*v);
         } else if (name == "--frames") {
             std::optional<std::string> v;
             if (!text(name, inlineValue, v)) return;
@@ -173,6 +177,7 @@ private:
         if (headless_) {
             if (cl_.screenshot)
                 return fail("--screenshot needs the window: it can't be used with --headless");
+            if (!cl_.presses.empty()) return fail("--press needs the window: it can't be used with --headless");
             cl_.command = AppCommand::Headless;
             return;
         }
@@ -182,7 +187,7 @@ private:
     }
 
     bool anyRunOption() const {
-        return cl_.scene || cl_.frames || cl_.seconds || cl_.screenshot;
+        return cl_.scene || cl_.frames || cl_.seconds || cl_.screenshot || !cl_.presses.empty();
     }
 
     void fail(const std::string& message) {
@@ -207,6 +212,7 @@ std::string usageText() {
     return "usage:\n"
            "  morphbot [--scene NAME] [--frames N | --seconds S] [--screenshot FILE] [COMMON]\n"
            "      play in a window; with --screenshot, save a picture after N frames and quit\n"
+           "      --press ID (again for more): press the scene's button of that id, one a frame\n"
            "  morphbot --headless [--scene NAME] [--frames N | --seconds S] [COMMON]\n"
            "      run without window or sound at 60 frames a second of game time\n"
            "  morphbot --headless --scenario FILE... [COMMON]   (or: morphbot scenario FILE...)\n"

@@ -9,7 +9,8 @@
 //   morphbot help | --help | -h
 //
 // Options: --scene NAME, --frames N | --seconds S, --seed N, --prefs PATH | --memory-prefs,
-// --assets PATH, --screenshot FILE (window only), --verbose. "--name=value" works too.
+// --assets PATH, --screenshot FILE (window only), --press ID (window only, repeatable: press the
+// scene's button of that id, one a frame after the first), --verbose. "--name=value" works too.
 // Parsing never throws: a bad command line gives an error message for the user.
 
 #include <cstdint>
@@ -31,6 +32,7 @@ struct CommandLine {
     bool memoryPrefs = false;
     std::optional<std::string> assetDir;
     std::optional<std::string> screenshot;
+    std::vector<std::string> presses;    // scene ids of buttons to press, in order
     bool verbose = false;
     std::vector<std::string> files;      // scenario or check files
     std::vector<std::string> prefsArgs;  // the words after "prefs"

@@ -9,9 +9,11 @@
 #endif
 #include "engine/physics/BulletPhysics.h"
 #include "engine/prefs/PreferencePath.h"
+#include "engine/prefs/SettingsFile.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "platform/Assets.h"
 #include "platform/Input.h"
+#include "platform/GameSettings.h"
 
 namespace mb {
 
@@ -62,6 +64,7 @@ bool Game::openAssets(std::string& error) {
     world_->setSceneSource(scenes_.get());
     world_->setBuildList(scenes_->buildList());
     loadInput();
+    readSettings();
     return true;
 }
 
@@ -76,6 +79,14 @@ void Game::loadInput() {
     if (loadInputMap(file.string(), map, errors)) world_->service<Input>().setMap(std::move(map));
     for (const std::string& e : errors) world_->log().warning("input: " + e);
 #endif
+}
+
+void Game::readSettings() {
+    GameSettings& settings = world_->service<GameSettings>();
+    std::vector<fs::path> files = settingsFiles(options_.assetDir, processEnv);
+    if (!options_.userSettings) files.resize(1);
+    for (const fs::path& f : files) readSettingsFile(f, settings, world_->log());
+    world_->ads().setEnabled(adsAllowed(settings));
 }
 
 bool Game::loadFirstScene(std::string& error) {

@@ -22,6 +22,7 @@ struct GameOptions {
     std::optional<std::uint64_t> seed;       // else the world's fixed default
     std::optional<std::string> prefsPath;    // --prefs; else $MORPHBOT_PREFS, else the user's data folder
     bool memoryPrefs = false;                // keep preferences in memory only
+    bool userSettings = true;                // read the player's own settings file over the shipped one
 };
 
 class Game {
@@ -33,8 +34,9 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // Reads the asset folder: the named assets and the build list. False, with every problem in
-    // `error`, when the folder or its documents are unusable.
+    // Reads the asset folder: the named assets, the build list and the settings (the shipped ones,
+    // then the player's own). False, with every problem in `error`, when the folder or its
+    // documents are unusable.
     bool openAssets(std::string& error);
     // Loads the first scene (the option's, else build index 0). False with the reason.
     bool loadFirstScene(std::string& error);
@@ -48,6 +50,8 @@ public:
 
 private:
     void loadInput();  // the input map of the asset folder, when it has one
+    void readSettings();
+
     GameOptions options_;
     std::unique_ptr<World> world_;
     std::unique_ptr<Preferences> prefs_;

@@ -1,11 +1,14 @@
 #include "app/RegisterTypes.h"
 
+#include "kit/PathTypes.h"
 #include "level/LevelTypes.h"
+#include "menus/MenuTypes.h"
 #include "objectives/ObjectiveTypes.h"
 #include "platform/PhysicsTypes.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Reflection.h"
 #include "play/PlayTypes.h"
+#include "props/PropTypes.h"
 
 namespace mb {
 
@@ -14,8 +17,11 @@ void registerAllTypes() {
     registerPlatformTypes(registry);
     registerPhysicsTypes(registry);
     registerLevelTypes(registry);
+    registerMenuTypes(registry);
     registerObjectiveTypes(registry);
     registerPlayTypes(registry);
+    registerPathTypes(registry);
+    registerPropTypes(registry);
 }
 
 }  // namespace mb

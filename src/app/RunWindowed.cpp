@@ -17,8 +17,10 @@
 #include <vector>
 
 #include "data/SceneLibrary.h"
+#include "engine/ads/HouseAds.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/PointerCapture.h"
 #include "engine/physics/BulletPhysics.h"
 #include "engine/render/Gl.h"
 #include "engine/render/SceneRenderer.h"
@@ -30,6 +32,8 @@
 #include "engine/ui/UiRenderer.h"
 #include "engine/window/Window.h"
 #include "level/StoredKeys.h"
+#include "platform/Button.h"
+#include "play/FollowCamera.h"
 
 namespace mb {
 
@@ -119,6 +123,21 @@ private:
     SDL_FingerID finger_ = 0;
 };
 
+// Presses the button of the scene object with that id, as a click would.
+bool press(Game& game, const std::string& id, std::ostream& err) {
+    GameObject* object = game.objectIds()(id);
+    Button* button = object ? object->getComponent<Button>() : nullptr;
+    if (!button) {
+        err << "morphbot: --press " << id << ": the scene has no button with that id\n";
+        return false;
+    }
+    if (!button->click()) {
+        err << "morphbot: --press " << id << ": the button is not shown or not pressable\n";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // The video subsystem stays up for the window that follows (see Window.cpp for why it is never
@@ -170,6 +189,10 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     }
     UiPointer pointer;
     PointerBridge bridge(world, *window, pointer);
+    // The game's own ads, drawn over the scenes.
+    world.ads().setNetwork(&world.service<HouseAds>());
+    // Mouse look: a click in the view captures the pointer, Escape lets it go.
+    PointerCapture pointerCapture([](bool on) { return SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) == 0; });
 
     ImGuiGui& gui = world.service<ImGuiGui>();
     if (!gui.init(window->sdlWindow(), window->glContext(), error))
@@ -210,13 +233,15 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     std::int64_t frame = 0;
     Clock::time_point last = Clock::now();
     bool quit = false;
+    int status = 0;
     while (!quit) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) quit = true;
             if (window->handleEvent(e)) continue;
             gui.handleEvent(e);
-            if (bridge.handle(e)) continue;
+            if (!pointerCapture.captured() && bridge.handle(e)) continue;
+            if (pointerCapture.handle(e)) continue;
             input.handleEvent(e);
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 input.setScreenSize(window->drawableWidth(), window->drawableHeight());
@@ -231,7 +256,14 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
                          (run.seconds && world.time().timePrecise() + step >= *run.seconds);
         capture = lastFrame && run.screenshot.has_value();
 
+        // Only where a camera follows the player, and not while the game stands still or a finger plays.
+        pointerCapture.allow(world.time().timeScale() > 0.0f && !world.service<Input>().touchInUse() &&
+                      world.findFirst<FollowCamera>() != nullptr);
         world.frame(step);
+        if (frame < static_cast<std::int64_t>(run.presses.size()) && !press(game, run.presses[static_cast<std::size_t>(frame)], err)) {
+            status = 1;
+            break;
+        }
         if (firstFrameMs < 0) firstFrameMs = millisecondsSince(started);
         else frameTimes.push_back(millisecondsSince(frameStart));  // one whole turn of the loop
         frameStart = Clock::now();
@@ -239,8 +271,7 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
         if (world.application().quitRequested() || lastFrame) quit = true;
     }
 
-    int status = 0;
-    if (run.screenshot) {
+    if (run.screenshot && status == 0) {
         if (picture.rgba.empty()) {
             err << "morphbot: no frame was drawn for the screenshot\n";
             status = 1;

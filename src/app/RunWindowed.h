@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Game.h"
 
@@ -16,6 +17,7 @@ struct WindowedRun {
     std::optional<std::int64_t> frames;   // quit after this many frames
     std::optional<double> seconds;        // or after this much game time
     std::optional<std::string> screenshot;  // save the last frame's picture here (PNG), then quit
+    std::vector<std::string> presses;       // scene ids of buttons pressed one a frame after the first
     bool verbose = false;
 };
 

@@ -34,6 +34,7 @@ int runScenarioFile(const std::string& file, const ScenarioOptions& options, std
     game.seed = options.seed;
     game.prefsPath = options.prefsPath;
     game.memoryPrefs = !options.prefsPath;
+    game.userSettings = false;  // the same on every machine
     Game g(game, [&err](Log::Level level, const std::string& line) {
         if (level != Log::Level::Info) err << "morphbot: " << toString(level) << ": " << line << "\n";
     });

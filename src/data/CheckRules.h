@@ -23,11 +23,15 @@
 
 namespace mb {
 
+struct CheckedObject;
+
 struct CheckContext {
     int levelCount = 0;  // 0 when the build settings don't give one
     // Whether the document is a whole scene (not a prefab), and the tags its objects carry.
     bool scene = false;
     std::set<std::string> tags;
+    // The objects that start active, with every parent (what the game's find-by-name sees).
+    std::vector<CheckedObject> activeObjects;
 };
 
 // What a rule sees of a linked object.
@@ -36,6 +40,7 @@ struct CheckedObject {
     std::string name;
     std::vector<const TypeInfo*> components;
     std::size_t childCount = 0;
+    std::size_t ancestors = 0;  // parent, its parent, ... up to the top of the document
 
     // A component of the type (derived types count) by its registered name.
     bool has(const std::string& typeName) const;

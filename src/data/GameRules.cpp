@@ -1,6 +1,8 @@
 #include "data/CheckRules.h"
 #include "data/LevelRules.h"
+#include "data/MenuRules.h"
 #include "data/ObjectiveRules.h"
+#include "data/PropRules.h"
 
 namespace mb {
 
@@ -10,7 +12,9 @@ namespace mb {
 //   rules.listCoversLevels("levelmanager", "targets");
 void addGameRules(CheckRules& rules) {
     addLevelRules(rules);
+    addMenuRules(rules);
     addObjectiveRules(rules);
+    addPropRules(rules);
 }
 
 }  // namespace mb

@@ -228,6 +228,7 @@ public:
         const PlanObject& p = plan_.objects[static_cast<std::size_t>(object)];
         CheckedObject c{p.id, p.name, {}, raw_[static_cast<std::size_t>(object)].childCount};
         for (const PlanComponent& pc : p.components) c.components.push_back(pc.type);
+        for (int up = p.parent; up >= 0; up = plan_.objects[static_cast<std::size_t>(up)].parent) ++c.ancestors;
         return checked_.emplace(object, std::move(c)).first->second;
     }
     FieldValue defaultValue(const TypeInfo& type, const FieldInfo& field) {
@@ -887,6 +888,12 @@ private:
         CheckContext context = settings_.context;
         context.scene = isScene_;
         for (const PlanObject& o : plan_.objects) context.tags.insert(o.tag);
+        std::vector<bool> active(plan_.objects.size());
+        for (std::size_t i = 0; i < plan_.objects.size(); ++i) {
+            const PlanObject& o = plan_.objects[i];
+            active[i] = o.active && (o.parent < 0 || active[static_cast<std::size_t>(o.parent)]);
+            if (active[i]) context.activeObjects.push_back(checked(static_cast<int>(i)));
+        }
         for (std::size_t i = 0; i < plan_.objects.size(); ++i)
             for (std::size_t k = 0; k < plan_.objects[i].components.size(); ++k) {
                 if (raw_[i].components[k].bad) continue;

@@ -1,7 +1,8 @@
 #pragma once
 // The ad service: initialise, a top banner of the smart-banner type, hide it, an interstitial.
 // Calls are counted (for tests and scenarios) and passed to the network behind it, if any. The
-// game never looks at a result.
+// game never looks at a result. Turned off (the "ads" setting), the service shows nothing and
+// counts nothing; the game's flow is the same.
 
 #include <string>
 
@@ -24,6 +25,8 @@ public:
     void showInterstitial();
 
     void setNetwork(AdNetwork* network) { network_ = network; }
+    void setEnabled(bool on);
+    bool enabled() const { return enabled_; }
 
     int initializeCount() const { return initializeCount_; }
     int bannerShowCount() const { return bannerShowCount_; }
@@ -34,6 +37,7 @@ public:
 
 private:
     AdNetwork* network_ = nullptr;
+    bool enabled_ = true;
     int initializeCount_ = 0;
     int bannerShowCount_ = 0;
     int bannerHideCount_ = 0;

@@ -2,7 +2,9 @@
 // An animator: plays named states (defined in the scene data) on its object. Disabled, it holds
 // the pose it has. A state is an AnimationState component on the same object; while one with the
 // current state's name is there, the animator poses the object relative to the pose it had when
-// the animator first moved it.
+// the animator first moved it. A state that does not loop plays relative to the pose the object
+// has when it starts, ends on its last pose and then leaves the object to whatever else moves it
+// (a door's tween, a mover).
 
 #include <string>
 #include <vector>
@@ -31,10 +33,14 @@ private:
     std::string current_;
     float stateTime_ = 0.0f;
     std::vector<std::string> played_;
-    bool hasBasePose_ = false;
-    Vec3 basePosition_;
-    Quat baseRotation_;
-    Vec3 baseScale_{1, 1, 1};
+    struct BasePose {
+        bool set = false;
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale{1, 1, 1};
+    };
+    BasePose loopBase_, oneShotBase_;
+    bool oneShotDone_ = false;
 };
 
 }  // namespace mb

@@ -12,6 +12,8 @@ namespace mb {
 class Button : public Component {
 public:
     bool interactable = true;
+    // Pressed by Escape (or the gamepad's back button) when it is the last one shown: Back, Close, No.
+    bool cancel = false;
     std::vector<Binding> onClick;
 
     // Returns false (nothing called) when not interactable, disabled or inactive.

@@ -12,6 +12,9 @@
 //   - pivot: the element's own reference point, as fractions of its size.
 // An element without a UiRect fills its parent. Elements draw in scene order: a parent before its
 // children, later siblings on top.
+// An element's transform moves it by its local x and y in reference pixels and scales it about its
+// pivot by its local scale (what lies inside, text included, scales with it): tweens slide panels,
+// scale tweeners pulse buttons.
 
 #include "platform/Component.h"
 #include "platform/Handle.h"

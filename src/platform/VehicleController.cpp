@@ -24,6 +24,9 @@ void VehicleController::reflect(TypeBuilder<VehicleController>& t) {
         .field("brakeForce", &VehicleController::brakeForce)
         .field("maxSteerAngle", &VehicleController::maxSteerAngle)
         .field("maxSpeed", &VehicleController::maxSpeed)
+        .field("maxReverseSpeed", &VehicleController::maxReverseSpeed)
+        .field("coastDeceleration", &VehicleController::coastDeceleration)
+        .field("steerAtTopSpeed", &VehicleController::steerAtTopSpeed)
         .field("driver", &VehicleController::driver);
 }
 

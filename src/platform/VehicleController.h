@@ -23,6 +23,10 @@
 // colliders: one there would be a part of the body like any other.
 // Holding brakes grip like static friction: a held vehicle stays put on a slope as long as its
 // brake force on the grounded wheels can take the pull of gravity.
+// Handling: with a driver and neither throttle nor brake the vehicle coasts down at
+// `coastDeceleration` (rolling resistance and engine braking together); the steering angle eases
+// off with speed, down to `steerAtTopSpeed` of `maxSteerAngle` at `maxSpeed`; in reverse the
+// motor stops pushing beyond `maxReverseSpeed`.
 
 #include "platform/Component.h"
 #include "platform/Handle.h"
@@ -37,6 +41,9 @@ public:
     float brakeForce = 6000.0f;   // newtons per wheel at full brake, and when holding
     float maxSteerAngle = 30.0f;  // degrees at full steer
     float maxSpeed = 30.0f;       // metres per second; the motor stops pushing beyond it
+    float maxReverseSpeed = 8.0f;    // metres per second backwards
+    float coastDeceleration = 3.0f;  // metres per second per second with no throttle and no brake
+    float steerAtTopSpeed = 0.35f;   // the share of maxSteerAngle left at maxSpeed
     Ref<GameObject> driver;       // who drives; absent: nobody, the vehicle holds
 
     bool hasDriver() const;

@@ -43,6 +43,8 @@ void Animator::play(const std::string& state) {
     current_ = state;
     stateTime_ = 0.0f;
     played_.push_back(state);
+    oneShotBase_.set = false;
+    oneShotDone_ = false;
 }
 
 void Animator::onEnable() {
@@ -55,16 +57,16 @@ void Animator::update() {
     for (AnimationState* s : gameObject().getComponents<AnimationState>()) {
         if (s->state != current_) continue;
         Transform& t = transform();
-        if (!hasBasePose_) {
-            basePosition_ = t.localPosition();
-            baseRotation_ = t.localRotation();
-            baseScale_ = t.localScale();
-            hasBasePose_ = true;
-        }
+        // A one-shot plays from the pose it finds and, once over, leaves the object alone; a loop
+        // plays from the pose of the animator's first move.
+        if (!s->loop && oneShotDone_) return;
+        BasePose& base = s->loop ? loopBase_ : oneShotBase_;
+        if (!base.set) base = {true, t.localPosition(), t.localRotation(), t.localScale()};
         AnimationPose pose = s->sample(stateTime_);
-        t.setLocalPosition(basePosition_ + baseRotation_ * pose.offset);
-        t.setLocalRotation(baseRotation_ * pose.rotation);
-        t.setLocalScale(scale(baseScale_, pose.scale));
+        t.setLocalPosition(base.position + base.rotation * pose.offset);
+        t.setLocalRotation(base.rotation * pose.rotation);
+        t.setLocalScale(scale(base.scale, pose.scale));
+        if (!s->loop) oneShotDone_ = stateTime_ >= s->length();
         return;
     }
 }

@@ -41,7 +41,7 @@ bool Button::click() {
 }
 
 void Button::reflect(TypeBuilder<Button>& t) {
-    t.field("interactable", &Button::interactable).field("onClick", &Button::onClick);
+    t.field("interactable", &Button::interactable).field("cancel", &Button::cancel).field("onClick", &Button::onClick);
 }
 
 float Slider::clampValue(float v) const {

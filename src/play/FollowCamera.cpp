@@ -6,6 +6,7 @@
 #include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/Reflection.h"
+#include "platform/VehicleController.h"
 #include "platform/World.h"
 
 namespace mb {
@@ -29,7 +30,9 @@ void FollowCamera::follow(GameObject* object, float newDistance, float newHeight
     target = object;
     distance = newDistance;
     height = newHeight;
-    idle_ = recenterDelay;  // swing round behind the new object
+    idle_ = std::max(recenterDelay, vehicleRecenterDelay);  // swing round behind the new object
+    tracked_ = false;
+    lead_ = 0.0f;
 }
 
 void FollowCamera::start() {
@@ -40,18 +43,44 @@ void FollowCamera::start() {
 void FollowCamera::lateUpdate() {
     float dt = world().time().unscaledDeltaTime();
     Axis2 look = world().service<Input>().look();
-    if (look.x != 0.0f || look.y != 0.0f) {
+    bool looked = look.x != 0.0f || look.y != 0.0f;
+    if (looked) {
         idle_ = 0.0f;
         yaw_ += look.x * sensitivity;
         pitch = std::clamp(pitch - look.y * sensitivity, minPitch, maxPitch);
-    } else {
-        idle_ += dt;
     }
     GameObject* t = target.get();
-    if (t && recenterDelay > 0.0f && idle_ >= recenterDelay) {
-        float d = angleDelta(yaw_, headingOf(t->transform()));
-        float stepMax = recenterSpeed * dt;
-        yaw_ += std::clamp(d, -stepMax, stepMax);
+    if (!t && !looked) idle_ += dt;
+    if (t) {
+        float heading = headingOf(t->transform());
+        Vec3 position = t->transform().position();
+        float gameDt = world().time().deltaTime();
+        float speed = 0.0f, turnRate = 0.0f;
+        if (tracked_ && gameDt > 0.0f) {
+            Vec3 moved = position - lastPosition_;
+            speed = std::sqrt(moved.x * moved.x + moved.z * moved.z) / gameDt;
+            turnRate = angleDelta(lastHeading_, heading) / gameDt;
+        }
+        if (gameDt > 0.0f || !tracked_) {
+            lastPosition_ = position;
+            lastHeading_ = heading;
+            tracked_ = true;
+        }
+        bool vehicle = t->getComponent<VehicleController>() != nullptr;
+        float delay = vehicle ? vehicleRecenterDelay : recenterDelay;
+        if (vehicle && gameDt > 0.0f) {
+            float wanted = std::clamp(turnRate * lookAhead, -maxLookAhead, maxLookAhead);
+            lead_ += (wanted - lead_) * (1.0f - std::exp(-3.0f * gameDt));
+        } else if (!vehicle) {
+            lead_ = 0.0f;
+        }
+        // The time without look input counts while the object moves: standing, the view stays put.
+        if (!looked && speed > movingSpeed) idle_ += dt;
+        if (recenterDelay > 0.0f && idle_ >= delay && speed > movingSpeed) {
+            float d = angleDelta(yaw_, heading + lead_);
+            float stepMax = recenterSpeed * dt;
+            yaw_ += std::clamp(d, -stepMax, stepMax);
+        }
     }
     yaw_ = std::fmod(yaw_, 360.0f);
     place(dt);
@@ -84,7 +113,11 @@ void FollowCamera::reflect(TypeBuilder<FollowCamera>& t) {
         .field("sensitivity", &FollowCamera::sensitivity)
         .field("sharpness", &FollowCamera::sharpness)
         .field("recenterDelay", &FollowCamera::recenterDelay)
-        .field("recenterSpeed", &FollowCamera::recenterSpeed);
+        .field("recenterSpeed", &FollowCamera::recenterSpeed)
+        .field("movingSpeed", &FollowCamera::movingSpeed)
+        .field("vehicleRecenterDelay", &FollowCamera::vehicleRecenterDelay)
+        .field("lookAhead", &FollowCamera::lookAhead)
+        .field("maxLookAhead", &FollowCamera::maxLookAhead);
 }
 
 }  // namespace mb

@@ -1,8 +1,12 @@
 #pragma once
 // The player's camera: orbits the object it follows at a distance, turned by the look axis (the
-// mouse, the right stick or a touch drag), looking at a point `height` above the object. Without
-// look input for `recenterDelay` seconds it swings round behind the object's heading. A solid
-// collider between the object and the camera pulls the camera in.
+// mouse, the right stick or a touch drag), looking at a point `height` above the object. It stays
+// where the player turned it while the object stands; once the object has moved (faster than
+// `movingSpeed`) for `recenterDelay` seconds without look input, it swings round behind the
+// object's heading. Following a vehicle it swings back sooner (`vehicleRecenterDelay`) and
+// looks ahead into turns by `lookAhead` seconds of the vehicle's turn rate (at most
+// `maxLookAhead` degrees). A solid collider between the object and the camera pulls it in.
+// The look axis's sensitivity and invert-Y are settings of the input map (assets/input.json).
 
 #include "platform/Component.h"
 #include "platform/Handle.h"
@@ -22,6 +26,10 @@ public:
     float sharpness = 10.0f;     // how quickly the camera catches up, per second
     float recenterDelay = 2.5f;  // seconds; 0 never swings back
     float recenterSpeed = 120.0f;  // degrees per second
+    float movingSpeed = 0.5f;      // metres per second; slower, the object counts as standing
+    float vehicleRecenterDelay = 0.6f;
+    float lookAhead = 0.3f;        // seconds of the vehicle's turn rate
+    float maxLookAhead = 20.0f;    // degrees
 
     // Follows another object from now on (getting into a vehicle), at its own distance and height.
     void follow(GameObject* object, float newDistance, float newHeight);
@@ -38,6 +46,10 @@ private:
 
     float yaw_ = 0.0f;
     float idle_ = 0.0f;
+    float lead_ = 0.0f;          // degrees of look-ahead now
+    float lastHeading_ = 0.0f;
+    Vec3 lastPosition_;
+    bool tracked_ = false;       // lastHeading_ and lastPosition_ are the target's
     Vec3 focus_;
     bool placed_ = false;
 };

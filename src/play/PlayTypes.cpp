@@ -6,8 +6,11 @@
 #include "play/FormKeys.h"
 #include "play/MoveAnimation.h"
 #include "play/ParkingSpot.h"
+#include "play/PauseKey.h"
+#include "play/PauseMenu.h"
 #include "play/PlayerWalker.h"
 #include "play/VehicleUser.h"
+#include "play/WorldBounds.h"
 
 namespace mb {
 
@@ -19,6 +22,9 @@ void registerPlayTypes(TypeRegistry& r) {
     r.add<FormKeys>("FormKeys");
     r.add<CarFormDriver>("CarFormDriver");
     r.add<MoveAnimation>("MoveAnimation");
+    r.add<WorldBounds>("WorldBounds");
+    r.add<PauseKey>("PauseKey");
+    r.add<PauseMenu>("PauseMenu");
 }
 
 }  // namespace mb

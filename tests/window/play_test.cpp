@@ -171,8 +171,14 @@ TEST_F(PlayFixture, TheCameraOrbitsWithTheLookAxisAndKeepsItsDistance) {
     Vec3 f = cam.forward();
     EXPECT_GT(f.x, 0.8f);
 
-    // Left alone, it swings back behind the robot.
+    // Left alone while the robot stands, it stays where the player put it.
     for (int i = 0; i < 60 * 5; ++i) frame();
+    EXPECT_NEAR(follow->yaw(), 90.0f, 1e-3f);
+    // Once the robot has moved for a while, it swings back behind it.
+    for (int i = 0; i < 60 * 5; ++i) {
+        robot->transform().setPosition(robot->transform().position() + Vec3{0, 0, 0.05f});
+        frame();
+    }
     EXPECT_NEAR(follow->yaw(), 0.0f, 0.5f);
 }
 

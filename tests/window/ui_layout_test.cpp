@@ -258,3 +258,37 @@ TEST_F(UiFixture, ScrolledOutContentIsCutOff) {
 
 }  // namespace
 }  // namespace mb
+
+namespace mb {
+namespace {
+
+// The transform moves and scales an element on top of its rectangle: slid panels, pulsing buttons.
+TEST_F(UiFixture, TheTransformMovesAndScalesAnElementAndWhatItHolds) {
+    auto find = [&](const std::vector<UiElement>& ui, const std::string& name) -> const UiElement& {
+        for (const UiElement& e : ui)
+            if (e.object->name() == name) return e;
+        static UiElement none;
+        return none;
+    };
+    GameObject& a = play->gameObject();
+    const UiElement before = find(layout(), "Play");
+    a.transform().setLocalPosition({20, -10, 0});
+    a.transform().setLocalScale({0.5f, 0.5f, 0.5f});
+    const auto ui = layout();
+    const UiElement& after = find(ui, "Play");
+    // Centred pivot: the centre moves by (20, -10) reference pixels, the size halves.
+    EXPECT_NEAR(after.rect.x + after.rect.width / 2, before.rect.x + before.rect.width / 2 + sx(20), 1e-3f);
+    EXPECT_NEAR(after.rect.y + after.rect.height / 2, before.rect.y + before.rect.height / 2 - sy(10), 1e-3f);
+    EXPECT_NEAR(after.rect.width, before.rect.width * 0.5f, 1e-3f);
+    const UiElement& label = find(ui, "Label");
+    EXPECT_NEAR(label.scale, 1.5f * 0.5f, 1e-4f);
+    EXPECT_NEAR(label.rect.width, after.rect.width, 1e-3f);
+    // A click where the button was no longer lands on it; one at its new centre does.
+    click(before.rect.x + 2, before.rect.y + 2);
+    EXPECT_EQ(play->clickCount(), 0);
+    click(after.rect.x + after.rect.width / 2, after.rect.y + after.rect.height / 2);
+    EXPECT_EQ(play->clickCount(), 1);
+}
+
+}  // namespace
+}  // namespace mb

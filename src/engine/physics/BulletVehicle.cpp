@@ -83,17 +83,28 @@ void VehicleRig::drive(const VehicleController& c, Vec3 gravity, float dt) {
     float maxSpeed = finiteOr(c.maxSpeed, 0.0f);
     float motorForce = finiteOr(c.motorForce, 0.0f);
     float brakeForce = std::max(finiteOr(c.brakeForce, 0.0f), 0.0f);
+    float maxReverse = std::max(finiteOr(c.maxReverseSpeed, maxSpeed), 0.0f);
     float throttle = driving ? c.throttle() : 0.0f;
-    if ((throttle > 0.0f && speed >= maxSpeed) || (throttle < 0.0f && speed <= -maxSpeed)) throttle = 0.0f;
+    if ((throttle > 0.0f && speed >= maxSpeed) || (throttle < 0.0f && speed <= -maxReverse)) throttle = 0.0f;
     float brake = driving ? c.brake() : 1.0f;
     if (brake > 0.0f) throttle = 0.0f;  // Bullet ignores the brake of a wheel that drives
-    float steer = driving ? c.steer() * finiteOr(c.maxSteerAngle, 0.0f) * kDegToRad : 0.0f;
+    // Coasting: rolling resistance and engine braking, shared by the wheels on the ground.
+    float coastImpulse = 0.0f;
+    if (driving && throttle == 0.0f && brake == 0.0f && c.groundedWheels() > 0 && chassis.getInvMass() > 0.0f) {
+        float decel = std::max(finiteOr(c.coastDeceleration, 0.0f), 0.0f);
+        coastImpulse = decel / chassis.getInvMass() / static_cast<float>(c.groundedWheels()) * dt;
+    }
+    // Steering eases off with speed, so that a fast vehicle does not spin out at full lock.
+    float ease = maxSpeed > 0.0f ? std::clamp(std::fabs(speed) / maxSpeed, 0.0f, 1.0f) : 0.0f;
+    float atTop = std::clamp(finiteOr(c.steerAtTopSpeed, 1.0f), 0.0f, 1.0f);
+    float steerScale = 1.0f + (atTop - 1.0f) * ease;
+    float steer = driving ? c.steer() * finiteOr(c.maxSteerAngle, 0.0f) * steerScale * kDegToRad : 0.0f;
     int grounded = 0;
     for (int i = 0; i < static_cast<int>(wheels_.size()); ++i) {
         const WheelSpec& s = wheels_[static_cast<std::size_t>(i)];
         vehicle_->applyEngineForce(s.driven ? throttle * motorForce : 0.0f, i);
         // Bullet's brake is the impulse a wheel may take in one step.
-        vehicle_->setBrake(brake * brakeForce * dt, i);
+        vehicle_->setBrake(std::max(brake * brakeForce * dt, coastImpulse), i);
         vehicle_->setSteeringValue(s.steers ? steer : 0.0f, i);
         grounded += vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
     }

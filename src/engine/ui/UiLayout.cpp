@@ -20,6 +20,24 @@ T* enabledComponent(const GameObject& o) {
     return c && c->enabled() ? c : nullptr;
 }
 
+// The element's transform moves its rectangle by its local x and y (reference pixels) and scales it
+// about its pivot by its local scale, as tweens and pulsing buttons do; what lies inside scales
+// with it. Returns the scale for what lies inside.
+float moveAndScale(ScreenRect& rect, const Transform& t, Vec3 pivot, float scale) {
+    const Vec3 p = t.localPosition();
+    const Vec3 k = t.localScale();
+    rect.x += p.x * scale;
+    rect.y += p.y * scale;
+    if (k.x != 1.0f || k.y != 1.0f) {
+        const float px = rect.x + pivot.x * rect.width, py = rect.y + pivot.y * rect.height;
+        rect.width *= std::fabs(k.x);
+        rect.height *= std::fabs(k.y);
+        rect.x = px - pivot.x * rect.width;
+        rect.y = py - pivot.y * rect.height;
+    }
+    return scale * std::sqrt(std::fabs(k.x * k.y));
+}
+
 void layoutChildren(GameObject& o, int parentIndex, float scale, std::vector<UiElement>& out) {
     for (Transform* t : o.transform().children()) {
         GameObject& child = t->gameObject();
@@ -31,6 +49,7 @@ void layoutChildren(GameObject& o, int parentIndex, float scale, std::vector<UiE
         e.scale = scale;
         const UiRect* r = child.getComponent<UiRect>();
         e.rect = r ? placeRect(*r, parent.rect, scale) : parent.rect;
+        e.scale = moveAndScale(e.rect, child.transform(), r ? r->pivot : Vec3{0.5f, 0.5f, 0.0f}, scale);
         e.clip = parent.clip;
         if (parent.scrollArea) e.clip = intersect(e.clip, parent.rect);
         e.image = enabledComponent<Image>(child);
@@ -39,7 +58,7 @@ void layoutChildren(GameObject& o, int parentIndex, float scale, std::vector<UiE
         e.slider = enabledComponent<Slider>(child);
         e.scrollArea = enabledComponent<ScrollArea>(child);
         out.push_back(e);
-        layoutChildren(child, static_cast<int>(out.size() - 1), scale, out);
+        layoutChildren(child, static_cast<int>(out.size() - 1), e.scale, out);
     }
 }
 

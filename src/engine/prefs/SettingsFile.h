@@ -1,0 +1,31 @@
+#pragma once
+// The game's settings files: assets/settings.json ships the defaults, and a player's own
+// $XDG_CONFIG_HOME/morphbot/settings.json (else $HOME/.config/morphbot/settings.json) overrides
+// any of them. Both are a JSON object of texts:
+//
+//   {"storePage": "https://...", "developerPage": "https://...", "privacyPolicy": "https://...", "ads": "on"}
+//
+// A file that is missing is skipped; one that can't be read or parsed, an unknown key or a value
+// that is not a text is logged and skipped, keeping what was there before. Addresses are only
+// opened when they are http(s) (Application::openAddress checks every one when it is used).
+
+#include <filesystem>
+#include <vector>
+
+#include "engine/prefs/PreferencePath.h"
+
+namespace mb {
+
+class GameSettings;
+class Log;
+
+// The files to read, in order: the shipped defaults, then the player's own.
+std::vector<std::filesystem::path> settingsFiles(const std::filesystem::path& assetDir, const EnvLookup& env);
+
+// Reads one file into `settings`. False (and a log line) when it exists but is unusable.
+bool readSettingsFile(const std::filesystem::path& file, GameSettings& settings, Log& log);
+
+// Whether the "ads" setting lets ads show: anything but "off" (or "false", "0", "no") does.
+bool adsAllowed(const GameSettings& settings);
+
+}  // namespace mb

@@ -1,0 +1,28 @@
+#include "menus/MenuTypes.h"
+
+#include "menus/MainMenu.h"
+#include "menus/PanelSwitch.h"
+#include "menus/Tweening.h"
+#include "menus/feedback.h"
+#include "menus/gunselection.h"
+#include "menus/levelselection.h"
+#include "menus/panelsound.h"
+#include "menus/popup.h"
+#include "menus/settingscript.h"
+#include "platform/Reflection.h"
+
+namespace mb {
+
+void registerMenuTypes(TypeRegistry& r) {
+    r.add<MainMenu>("MainMenu");
+    r.add<levelselection>("levelselection");
+    r.add<gunselection>("gunselection");
+    r.add<settingscript>("settingscript");
+    r.add<feedback>("feedback");
+    r.add<popup>("popup");
+    r.add<panelsound>("panelsound");
+    r.add<Tweening>("Tweening");
+    r.add<PanelSwitch>("PanelSwitch");
+}
+
+}  // namespace mb

@@ -1,0 +1,19 @@
+#pragma once
+// Shows and hides the menu's panels from buttons: the close buttons of the settings, the
+// not-enough-cash panel, the rating prompt and the tips, and the buttons that open an overlay.
+//   {"target": "@ui", "call": "PanelSwitch.Hide", "arg": "@settings"}
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+
+namespace mb {
+
+class PanelSwitch : public Component {
+public:
+    void Show(GameObject* panel);
+    void Hide(GameObject* panel);
+
+    static void reflect(TypeBuilder<PanelSwitch>& t);
+};
+
+}  // namespace mb

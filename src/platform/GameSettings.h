@@ -1,0 +1,35 @@
+#pragma once
+// The settings that ship with the game and that a player may override in a file of their own:
+// the three outside addresses the menu opens and whether ads are shown. Texts by key; the engine
+// fills them in at start-up (see engine/settings/SettingsFile.h), components read them.
+//
+//   world.service<GameSettings>().text(GameSettings::kStorePage)
+
+#include <map>
+#include <string>
+
+namespace mb {
+
+class World;
+
+class GameSettings {
+public:
+    // The keys the game reads.
+    static constexpr const char* kStorePage = "storePage";          // the game's page in the app store
+    static constexpr const char* kDeveloperPage = "developerPage";  // the maker's page listing its apps
+    static constexpr const char* kPrivacyPolicy = "privacyPolicy";  // the privacy policy page
+    static constexpr const char* kAds = "ads";                       // "on" or "off"
+
+    explicit GameSettings(World&) {}
+
+    // The text of a setting; empty when it is not set.
+    const std::string& text(const std::string& key) const;
+    void set(const std::string& key, std::string value) { values_[key] = std::move(value); }
+    bool has(const std::string& key) const { return values_.count(key) > 0; }
+    const std::map<std::string, std::string>& all() const { return values_; }
+
+private:
+    std::map<std::string, std::string> values_;
+};
+
+}  // namespace mb

@@ -1,0 +1,47 @@
+#pragma once
+// Nothing leaves the world: every moving body (a vehicle, a character, a loose dynamic body) that
+// falls below the box's floor or drives out past its sides is put back, at rest, at the last
+// place where it was safe: a vehicle on its wheels, a character on the ground, anything else at
+// rest, each inside the box. Safe places are taken every `safeInterval` seconds; a body that has
+// none yet is set on the ground below the nearest point inside the box.
+//
+// One per scene, on any object that stays active; its box is the playable ground in world
+// coordinates. Kinematic bodies other than characters, and static colliders, are left alone.
+
+#include <unordered_map>
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Math.h"
+
+namespace mb {
+
+class WorldBounds : public Component {
+public:
+    Vec3 min{-120.0f, -10.0f, -120.0f};
+    Vec3 max{120.0f, 500.0f, 120.0f};
+    float safeInterval = 0.25f;  // seconds between safe places
+    float lift = 0.5f;           // metres above the safe place when put back
+
+    // How many times a body was put back since the scene started.
+    int putBacks() const { return putBacks_; }
+    bool inside(Vec3 p) const;
+
+    void fixedUpdate() override;
+    static void reflect(TypeBuilder<WorldBounds>& t);
+
+private:
+    struct Safe {
+        Ref<GameObject> object;
+        Vec3 position;
+        Quat rotation;
+        bool known = false;
+    };
+    void putBack(GameObject& o, Safe& safe);
+
+    std::unordered_map<const GameObject*, Safe> safe_;
+    float sinceSafe_ = 0.0f;
+    int putBacks_ = 0;
+};
+
+}  // namespace mb

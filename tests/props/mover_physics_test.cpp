@@ -1,0 +1,278 @@
+// The path mover on the game's Bullet physics: it drives a kinematic body round its path at its
+// speed and limits, pauses without a time limit, keeps its distance from the car ahead, and shrugs
+// off bad data. Component tests: objects are placed and triggers come from the physics.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/physics/BulletPhysics.h"
+#include "kit/PathTypes.h"
+#include "kit/WaypointMover.h"
+#include "kit/WaypointPath.h"
+#include "platform/Audio.h"
+#include "platform/Physics.h"
+#include "platform/PhysicsTypes.h"
+#include "platform/PlatformTypes.h"
+#include "platform/World.h"
+#include "props/PropTypes.h"
+#include "platform/Animator.h"
+#include "props/avoidtrafic.h"
+#include "props/dooropener.h"
+#include "props/playhorn.h"
+
+namespace mb::test {
+namespace {
+
+class MoverPhysics : public ::testing::Test {
+protected:
+    MoverPhysics() {
+        TypeRegistry& r = TypeRegistry::global();
+        registerPlatformTypes(r);
+        registerPhysicsTypes(r);
+        registerPathTypes(r);
+        registerPropTypes(r);
+        w.physics().setBackend(makeBulletPhysics(w));
+        GameObject& ground = w.createObject("ground");
+        ground.transform().setPosition({0, -0.5f, 0});
+        ground.addComponent<BoxCollider>().size = {400, 1, 400};
+    }
+
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) w.frame(Time::kFixedStep);
+    }
+    void seconds(float s) { steps(static_cast<int>(s / Time::kFixedStep + 0.5f)); }
+
+    WaypointPath& path(std::vector<Vec3> points, bool loop, std::vector<float> limits = {}) {
+        WaypointPath& p = w.createObject("road").addComponent<WaypointPath>();
+        p.points = std::move(points);
+        p.loop = loop;
+        p.speedLimits = std::move(limits);
+        return p;
+    }
+    // A traffic car: a body and a box, the mover with its look-ahead ray from the front bumper.
+    WaypointMover& car(const std::string& name, WaypointPath* road, float startDistance, float speed = 8.0f) {
+        World::BuildScope scope(w);
+        GameObject& o = w.createObject(name);
+        o.setTag("traffic");
+        o.addComponent<Rigidbody>().mass = 1200.0f;
+        BoxCollider& box = o.addComponent<BoxCollider>();
+        box.size = {1.9f, 1.4f, 4.4f};
+        box.center = {0, 0.8f, 0};
+        WaypointMover& m = o.addComponent<WaypointMover>();
+        m.path = road;
+        m.speed = speed;
+        m.startDistance = startDistance;
+        m.lookAhead = 9.0f;
+        m.stopDistance = 2.5f;
+        m.rayOrigin = {0, 0.8f, 2.3f};
+        return m;
+    }
+
+    World w;
+};
+
+TEST_F(MoverPhysics, DrivesAKinematicBodyRoundTheLoopAtItsSpeedAndLimits) {
+    WaypointPath& road = path({{0, 0, 0}, {0, 0, 60}, {40, 0, 60}, {40, 0, 0}}, true, {0, 4});
+    WaypointMover& m = car("car", &road, 0.0f);
+    steps(1);
+    Rigidbody* body = m.gameObject().getComponent<Rigidbody>();
+    EXPECT_TRUE(body->isKinematic());
+    seconds(4.0f);
+    EXPECT_NEAR(m.currentSpeed(), 8.0f, 1e-4f);
+    EXPECT_GT(m.transform().position().z, 20.0f);
+
+    float biggestTurn = 0.0f, slowest = 1e9f;
+    Vec3 facing = m.transform().forward();
+    for (int i = 0; i < 1500; ++i) {
+        steps(1);
+        Vec3 p = m.transform().position();
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.z));
+        Vec3 f = m.transform().forward();
+        biggestTurn = std::max(biggestTurn, std::acos(std::clamp(dot(f, facing), -1.0f, 1.0f)) * kRadToDeg);
+        facing = f;
+        if (p.z > 59.0f && p.x > 8.0f && p.x < 32.0f) {
+            slowest = std::min(slowest, m.currentSpeed());
+            EXPECT_LE(m.currentSpeed(), 4.0f + 1e-4f);
+        }
+    }
+    EXPECT_LT(biggestTurn, 5.0f) << "corners are taken in small turns per step";
+    EXPECT_NEAR(slowest, 4.0f, 0.1f) << "the second segment is limited to 4 m/s";
+    EXPECT_NEAR(m.transform().position().y, 0.0f, 1e-3f) << "a kinematic body doesn't fall";
+}
+
+TEST_F(MoverPhysics, PausedWithoutLimitItStaysAndResumesWhereItStopped) {
+    WaypointPath& road = path({{0, 0, 0}, {0, 0, 300}}, false);
+    WaypointMover& m = car("car", &road, 10.0f);
+    seconds(2.0f);
+    m.pause();
+    float at = m.distance();
+    Vec3 where = m.transform().position();
+    seconds(60.0f);
+    EXPECT_TRUE(m.isPaused());
+    EXPECT_EQ(m.distance(), at);
+    EXPECT_EQ(m.transform().position(), where);
+    m.pause();  // again: nothing changes
+    m.resume();
+    steps(1);
+    EXPECT_GT(m.distance(), at);
+    EXPECT_LT(m.distance(), at + 0.1f) << "from where it stopped, picking up speed";
+    seconds(40.0f);
+    EXPECT_TRUE(m.finished()) << "an open path ends";
+    EXPECT_NEAR(m.transform().position().z, 300.0f, 1e-3f);
+}
+
+TEST_F(MoverPhysics, KeepsItsDistanceFromAStoppedCarAheadAndDrivesOnWithIt) {
+    WaypointPath& road = path({{0, 0, 0}, {0, 0, 300}}, false);
+    WaypointMover& lead = car("lead", &road, 40.0f);
+    WaypointMover& next = car("next", &road, 5.0f);
+    lead.pause();
+    seconds(10.0f);
+    float gap = lead.distance() - next.distance() - 4.4f;
+    EXPECT_GE(gap, 2.5f - 0.2f) << "no ramming";
+    EXPECT_LT(gap, 4.0f) << "it closes up behind";
+    EXPECT_TRUE(next.blocked());
+    EXPECT_EQ(next.currentSpeed(), 0.0f);
+
+    lead.resume();
+    seconds(3.0f);
+    EXPECT_GT(next.distance(), 30.0f);
+}
+
+TEST_F(MoverPhysics, CrossingTrafficAndSceneryDoNotStopIt) {
+    WaypointPath& road = path({{0, 0, 0}, {0, 0, 300}}, false);
+    WaypointPath& cross = path({{-10, 0, 20}, {100, 0, 20}}, false);
+    WaypointMover& m = car("car", &road, 0.0f);
+    WaypointMover& crossing = car("crossing", &cross, 10.0f);
+    crossing.pause();  // stands across the road
+    GameObject& wall = w.createObject("wall");
+    wall.transform().setPosition({0, 1, 60});
+    wall.addComponent<BoxCollider>().size = {6, 2, 1};
+    seconds(10.0f);
+    EXPECT_GT(m.distance(), 70.0f);
+}
+
+TEST_F(MoverPhysics, BadDataLeavesTheObjectWhereItIsAndSaysWhy) {
+    struct Case {
+        const char* what;
+        std::vector<Vec3> points;
+        bool withPath;
+        float speed, acceleration;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"no path", {}, false, 5, 4, "it has no path"},
+        {"one point", {{1, 0, 1}}, true, 5, 4, "at least two different points"},
+        {"repeated points", {{1, 0, 1}, {1, 0, 1}, {1, 0, 1}}, true, 5, 4, "at least two different points"},
+        {"zero speed", {{0, 0, 0}, {0, 0, 9}}, true, 0, 4, "speed must be above 0"},
+        {"negative speed", {{0, 0, 0}, {0, 0, 9}}, true, -3, 4, "speed must be above 0"},
+        {"speed not a number", {{0, 0, 0}, {0, 0, 9}}, true, std::nanf(""), 4, "speed must be above 0"},
+        {"acceleration of 0", {{0, 0, 0}, {0, 0, 9}}, true, 5, 0, "acceleration must be above 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.log().clear();
+        WaypointPath* road = c.withPath ? &path(c.points, true) : nullptr;
+        WaypointMover& m = car(c.what, road, 0.0f, c.speed);
+        m.acceleration = c.acceleration;
+        m.transform().setPosition({7, 0, 7});
+        seconds(1.0f);
+        Vec3 p = m.transform().position();  // the body stays dynamic and settles on the ground
+        EXPECT_NEAR(p.x, 7.0f, 1e-3f);
+        EXPECT_NEAR(p.z, 7.0f, 1e-3f);
+        EXPECT_TRUE(std::isfinite(p.y));
+        EXPECT_TRUE(w.log().contains(c.logged)) << "log: " << (w.log().lines().empty() ? "" : w.log().lines().back().text);
+        w.destroyImmediate(m.gameObject());
+    }
+}
+
+// A traffic car with its zone ahead of the bumper meets a robot standing on the road.
+TEST_F(MoverPhysics, ACarStopsShortOfThePlayerWithOneHonkAndDrivesOnASecondAfterTheyLeft) {
+    WaypointPath& road = path({{0, 0, 0}, {0, 0, 300}}, false);
+    WaypointMover* m = nullptr;
+    {
+        World::BuildScope scope(w);
+        m = &car("car", &road, 0.0f);
+        GameObject& zoneObject = w.createObject("zone", &m->gameObject());
+        zoneObject.transform().setLocalPosition({0, 1, 5.2f});
+        BoxCollider& area = zoneObject.addComponent<BoxCollider>();
+        area.isTrigger = true;
+        area.size = {3.2f, 2, 5.5f};
+        zoneObject.addComponent<avoidtrafic>().car = &m->gameObject();
+        GameObject& horn = w.createObject("horn");
+        AudioSource& source = horn.addComponent<AudioSource>();
+        playhorn& h = horn.addComponent<playhorn>();
+        h.audio = &source;
+        h.impact = std::make_shared<AudioClip>("horn");
+    }
+    GameObject& robot = w.createObject("robot");
+    robot.setTag("Player");
+    robot.transform().setPosition({0, 0, 40});
+    CapsuleCollider& capsule = robot.addComponent<CapsuleCollider>();
+    capsule.center = {0, 1, 0};
+    robot.addComponent<Rigidbody>().mass = 80.0f;
+
+    seconds(8.0f);
+    EXPECT_TRUE(m->isPaused());
+    EXPECT_EQ(w.audio().countPlayed("horn"), 1);
+    float front = m->transform().position().z + 2.2f;
+    EXPECT_LT(front, robot.transform().position().z - 1.5f) << "stopped short of the robot";
+    EXPECT_GT(front, robot.transform().position().z - 8.0f);
+
+    robot.transform().setPosition({8, 0, 40});  // off the road
+    float stoppedAt = m->distance();
+    seconds(0.9f);
+    EXPECT_EQ(m->distance(), stoppedAt);
+    seconds(0.4f);
+    EXPECT_GT(m->distance(), stoppedAt);
+    seconds(3.0f);
+    EXPECT_GT(m->transform().position().z, 45.0f);
+    EXPECT_EQ(w.audio().countPlayed("horn"), 1);
+}
+
+// A person on a walk through a doorway: the door's trigger sees the kinematic walker, swings open
+// for it and closes behind it, and plays "door1" three seconds later.
+TEST_F(MoverPhysics, APersonWalkingThroughADoorwayOpensTheDoorAndItClosesBehindThem) {
+    WaypointPath& walk = path({{0.6f, 0, -8}, {0.6f, 0, 8}}, false);
+    dooropener* door = nullptr;
+    Animator* animator = nullptr;
+    WaypointMover* person = nullptr;
+    {
+        World::BuildScope scope(w);
+        GameObject& hinge = w.createObject("door");
+        SphereCollider& zone = hinge.addComponent<SphereCollider>();
+        zone.isTrigger = true;
+        zone.radius = 2.2f;
+        zone.center = {0, 1, 0};
+        animator = &hinge.addComponent<Animator>();
+        door = &hinge.addComponent<dooropener>();
+        door->endangle = 90;
+        door->speed = 0.8f;
+        GameObject& body = w.createObject("walker");
+        body.setTag("Emerald AI");
+        body.addComponent<Rigidbody>().mass = 70.0f;
+        CapsuleCollider& capsule = body.addComponent<CapsuleCollider>();
+        capsule.radius = 0.3f;
+        capsule.height = 1.8f;
+        capsule.center = {0, 0.9f, 0};
+        person = &body.addComponent<WaypointMover>();
+        person->path = &walk;
+        person->speed = 1.4f;
+    }
+    auto angle = [&] { return door->transform().localEulerAngles().y; };
+    float widest = 0.0f, atTheDoorway = -1.0f;
+    for (int i = 0; i < 50 * 14 && !person->finished(); ++i) {
+        steps(1);
+        widest = std::max(widest, angle());
+        if (std::abs(person->transform().position().z) < 0.05f) atTheDoorway = angle();
+    }
+    EXPECT_NEAR(atTheDoorway, 90.0f, 0.5f) << "open when the walker passes the door";
+    EXPECT_NEAR(widest, 90.0f, 0.5f);
+    EXPECT_NEAR(angle(), 0.0f, 0.5f) << "closed behind the walker";
+    EXPECT_TRUE(door->opened);
+    seconds(3.0f);
+    ASSERT_EQ(animator->playedStates().size(), 1u);
+    EXPECT_EQ(animator->currentState(), "door1");
+}
+
+}  // namespace
+}  // namespace mb::test
