@@ -7,11 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/ScenarioCommand.h"
-#include "combat/DamageManager.h"
-#include "level/TimeController.h"
-#include "level/levelmanager.h"
-#include "menus/MainMenu.h"
+#include "ScenarioFiles.h"
 
 namespace mb::test {
 namespace {
@@ -31,14 +27,8 @@ TEST(LevelPlaythroughs, EveryLevelFilePasses) {
     ASSERT_GE(files.size(), 8u);
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.filename().string());
-        DamageManager::playerHP = 0;  // as at program start
-        MainMenu::gameplayback = false;
-        TimeController::starttimer = false;
-        levelmanager::instance.reset();
-        ScenarioOptions options;
-        options.assetDir = MB_ASSET_DIR;
-        std::ostringstream out, err;
-        EXPECT_EQ(runScenarioFile(file.string(), options, out, err), 0) << out.str() << err.str();
+        ScenarioFileRun run = runShippedScenario(file);
+        EXPECT_EQ(run.status, 0) << run.output;
     }
 }
 

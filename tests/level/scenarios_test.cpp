@@ -4,11 +4,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/ScenarioCommand.h"
-#include "combat/DamageManager.h"
-#include "level/TimeController.h"
-#include "level/levelmanager.h"
-#include "menus/MainMenu.h"
+#include "ScenarioFiles.h"
 
 namespace mb::test {
 namespace {
@@ -23,14 +19,8 @@ TEST(LevelScenarios, PassOnTheShippedPlayScene) {
     ASSERT_FALSE(files.empty());
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.filename().string());
-        DamageManager::playerHP = 0;  // as at program start
-        MainMenu::gameplayback = false;
-        TimeController::starttimer = false;
-        levelmanager::instance.reset();
-        ScenarioOptions options;
-        options.assetDir = MB_ASSET_DIR;
-        std::ostringstream out, err;
-        EXPECT_EQ(runScenarioFile(file.string(), options, out, err), 0) << out.str() << err.str();
+        ScenarioFileRun run = runShippedScenario(file);
+        EXPECT_EQ(run.status, 0) << run.output;
     }
 }
 
