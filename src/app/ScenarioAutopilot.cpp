@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 #include "app/Numbers.h"
@@ -202,7 +200,6 @@ StepOutcome driveTo(ScenarioRun& run, const Player& p, GameObject& goal, float s
                                         v->speed() >= 0 ? tr.forward() : tr.forward() * -1.0f, 60.0f,
                                         ignoring(&car, &goal));
         Autopilot::Drive d = pilot.drive(tr, v->speed(), speed, radius, ahead);
-        if (std::getenv("MB_AUTOPILOT_DEBUG")) std::fprintf(stderr, "pos %.1f %.1f speed %.2f ahead %.1f move %.2f %.2f hb %d path %zu\n", tr.position().x, tr.position().z, v->speed(), ahead, d.move.x, d.move.y, d.handbrake, pilot.path().size());
         // Held by the game (a zone locked it, its drive was switched off): nothing more to drive.
         const Rigidbody* body = car.getComponent<Rigidbody>();
         if ((body && body->isKinematic()) || !v->enabled() || !car.activeInHierarchy()) {
