@@ -107,8 +107,13 @@ struct AxisBinding {
     bool clampToUnit = false;  // the sum is cut to length 1
 };
 
+// When the on-screen touch controls show: once a finger touched the screen (until a key, mouse
+// button or pad is used), always, or never.
+enum class TouchDisplay : std::uint8_t { Auto, Always, Never };
+
 struct InputMap {
     std::vector<TouchControl> touch;
+    TouchDisplay touchDisplay = TouchDisplay::Auto;
     std::array<std::vector<ButtonSource>, kActionCount> buttons;
     std::array<AxisBinding, kAxisCount> axes;
     float deadZone = 0.2f;  // gamepad sticks, radial
@@ -162,6 +167,10 @@ public:
     // True after a gamepad button or a stick pushed past half way, until a key, mouse button or
     // finger is used: prompts then name the pad's buttons.
     bool padInUse() const { return padInUse_; }
+    // Whether the on-screen controls are shown now (the map's touchDisplay and touchInUse).
+    bool touchControlsShown() const {
+        return map_.touchDisplay == TouchDisplay::Always || (map_.touchDisplay == TouchDisplay::Auto && touchInUse_);
+    }
     struct TouchView {
         bool held = false;
         float originX = 0, originY = 0;  // where the finger landed (screen fractions)

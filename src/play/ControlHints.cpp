@@ -24,7 +24,7 @@ void ControlHints::update() {
     const Input& input = world().service<Input>();
     std::string s = state();
     bool pad = input.padInUse();
-    const std::string& line = input.touchInUse()   ? std::string()
+    const std::string& line = input.touchControlsShown() ? std::string()
                               : s == "driving"     ? (pad ? padDriving : driving)
                               : s == "beast"       ? (pad ? padBeast : beast)
                               : s == "car"         ? (pad ? padCar : car)
