@@ -19,6 +19,8 @@ namespace mb {
 
 namespace {
 
+constexpr float kPromptInterval = 0.1f;  // seconds between looks for a vehicle in reach
+
 // Half the size of the vehicle's body: its box collider, else a car's.
 Vec3 halfExtents(const GameObject& vehicle) {
     if (const BoxCollider* box = vehicle.getComponent<BoxCollider>()) return scale(box->size, vehicle.transform().lossyScale()) * 0.5f;
@@ -131,8 +133,14 @@ void VehicleUser::update() {
     if (world().time().timeScale() <= 0.0f) return;
     Input& input = world().service<Input>();
     VehicleController* v = vehicle_.get();
-    VehicleController* inReach = v ? nullptr : vehicleInReach();
-    if (input.pressed(Action::Vehicle)) {
+    bool pressed = input.pressed(Action::Vehicle);
+    sinceLook_ += world().time().unscaledDeltaTime();
+    if (pressed || sinceLook_ >= kPromptInterval) {
+        inReach_ = v ? nullptr : vehicleInReach();
+        sinceLook_ = 0.0f;
+    }
+    VehicleController* inReach = v ? nullptr : inReach_.get();
+    if (pressed) {
         if (v) {
             exit();
             updatePrompt(vehicleInReach());

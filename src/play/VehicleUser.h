@@ -52,6 +52,8 @@ private:
     void updatePrompt(VehicleController* inReach);
 
     Ref<VehicleController> vehicle_;
+    Ref<VehicleController> inReach_;  // looked up every kPromptInterval seconds for the prompt
+    float sinceLook_ = 1e9f;
     float walkingDistance_ = 7.0f;
     float walkingHeight_ = 1.6f;
 };
