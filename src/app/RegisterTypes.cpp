@@ -1,5 +1,6 @@
 #include "app/RegisterTypes.h"
 
+#include "combat/CombatTypes.h"
 #include "level/LevelTypes.h"
 #include "objectives/ObjectiveTypes.h"
 #include "platform/PhysicsTypes.h"
@@ -16,6 +17,7 @@ void registerAllTypes() {
     registerLevelTypes(registry);
     registerObjectiveTypes(registry);
     registerPlayTypes(registry);
+    registerCombatTypes(registry);
 }
 
 }  // namespace mb

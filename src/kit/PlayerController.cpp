@@ -1,0 +1,47 @@
+#include "kit/PlayerController.h"
+
+#include <algorithm>
+
+#include "kit/ShotRay.h"
+#include "kit/WeaponController.h"
+#include "platform/FlightController.h"
+#include "platform/Input.h"
+#include "platform/World.h"
+
+namespace mb {
+
+void PlayerController::update() {
+    if (!Active) return;
+    Input& input = world().service<Input>();
+    fly();
+    WeaponController* weapons = gameObject().getComponent<WeaponController>();
+    if (!weapons) return;
+    if (input.pressed(Action::SwitchWeapon)) weapons->SwitchWeapon();
+    if (GameObject* cam = AimCamera.get(); cam && cam->activeInHierarchy()) {
+        const Vec3 from = cam->transform().position();
+        const Vec3 along = cam->transform().forward();
+        const auto hit = firstHit(world().physics(), from, along, AimDistance, shooterBody(&gameObject()));
+        weapons->aimAt(hit ? hit->point : from + along * AimDistance);
+    }
+    if (input.held(Action::Fire)) weapons->LaunchWeapon();
+}
+
+void PlayerController::fly() {
+    FlightController* flight = gameObject().getComponent<FlightController>();
+    if (!flight || !flight->isActiveAndEnabled()) return;
+    const Input& input = world().service<Input>();
+    const float dt = world().time().deltaTime();
+    throttle_ = std::clamp(throttle_ + input.move().y * dt, 0.0f, 1.0f);
+    const Axis2 look = input.look();
+    flight->setInputs(throttle_, look.y * LookPitch, input.move().x, look.x * LookYaw);
+}
+
+void PlayerController::reflect(TypeBuilder<PlayerController>& t) {
+    t.field("Active", &PlayerController::Active)
+        .field("AimCamera", &PlayerController::AimCamera)
+        .field("AimDistance", &PlayerController::AimDistance)
+        .field("LookPitch", &PlayerController::LookPitch)
+        .field("LookYaw", &PlayerController::LookYaw);
+}
+
+}  // namespace mb
