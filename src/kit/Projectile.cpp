@@ -7,6 +7,10 @@
 
 namespace mb {
 
+namespace {
+constexpr float kBackOff = 0.1f;  // metres
+}  // namespace
+
 void Projectile::launch(GameObject* owner, Vec3 velocity) {
     Owner = owner;
     velocity_ = velocity;
@@ -28,7 +32,10 @@ void Projectile::fixedUpdate() {
     const Vec3 way = velocity_ * dt;
     const float length = way.length();
     if (length <= 0.0f) return;
-    if (auto hit = firstHit(w.physics(), from, way, length, shooterBody(Owner.get()))) {
+    // The sweep starts a little behind the shot: a ray that starts within a collider's margin
+    // would miss it.
+    const Vec3 back = way * (kBackOff / length);
+    if (auto hit = firstHit(w.physics(), from - back, way, length + kBackOff, shooterBody(Owner.get()))) {
         transform().setPosition(hit->point);
         impact(hit->point, hit->collider->gameObject());
         return;

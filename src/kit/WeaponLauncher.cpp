@@ -10,6 +10,11 @@
 
 namespace mb {
 
+namespace {
+// What a reload may miss of its time through the rounding of many small steps.
+constexpr float kReloadEpsilon = 1e-4f;
+}  // namespace
+
 Vec3 WeaponLauncher::muzzlePosition() const {
     if (GameObject* m = Muzzle.get()) return m->transform().position();
     return transform().position();
@@ -43,7 +48,7 @@ void WeaponLauncher::update() {
     if (cooldown_ > 0.0f) cooldown_ -= dt;
     if (reloadLeft_ > 0.0f) {
         reloadLeft_ -= dt;
-        if (reloadLeft_ <= 0.0f) {
+        if (reloadLeft_ <= kReloadEpsilon) {
             reloadLeft_ = 0.0f;
             Ammo = AmmoMax;
         }

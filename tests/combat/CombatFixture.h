@@ -55,6 +55,7 @@ protected:
     void frames(int n) {
         for (int k = 0; k < n; ++k) world.frame(1.0f / 60.0f);
     }
+    void seconds(float s) { steps(static_cast<int>(s / Time::kFixedStep + 0.5f)); }
     void steps(int n) {
         for (int k = 0; k < n; ++k) world.frame(Time::kFixedStep);
     }
