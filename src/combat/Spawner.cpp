@@ -29,6 +29,7 @@ void Spawner::update() {
     const auto s = static_cast<float>(w.random().range(5, 20));
     const float x0 = copy.transform().localScale().x;
     copy.transform().setLocalScale({s, x0, x0});
+    copy.setActive(true);  // the template waits inactive in the scene data
     timeSpawn = 0.0f;
 }
 
