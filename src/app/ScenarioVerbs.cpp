@@ -8,6 +8,7 @@
 #include "app/Numbers.h"
 #include "app/Scenario.h"
 #include "app/ScenarioCheck.h"
+#include "app/ScenarioInputVerbs.h"
 #include "app/ScenarioRun.h"
 #include "engine/physics/ScenarioVerbs.h"
 #include "platform/Button.h"
@@ -920,6 +921,8 @@ const std::map<std::string, VerbParse>& verbs() {
         {"walk", verbWalk},
         {"jump", verbJump},
         {"driver", verbDriver},
+        {"action", verbInputAction},
+        {"stick", verbInputStick},
     };
     return table;
 }

@@ -6,6 +6,7 @@
 #include "combat/FlightOnDead.h"
 #include "combat/GameManager.h"
 #include "combat/GameUI.h"
+#include "combat/HitFlash.h"
 #include "combat/Plane_AI.h"
 #include "combat/Plane_Player.h"
 #include "combat/PlayerManager.h"
@@ -31,6 +32,7 @@ void registerCombatTypes(TypeRegistry& r) {
     r.add<BattleCenter>("BattleCenter");
     r.add<Plane_AI>("Plane_AI");
     r.add<Plane_Player>("Plane_Player");
+    r.add<HitFlash>("HitFlash");
 }
 
 }  // namespace mb

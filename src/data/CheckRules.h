@@ -28,6 +28,8 @@ struct CheckContext {
     // Whether the document is a whole scene (not a prefab), and the tags its objects carry.
     bool scene = false;
     std::set<std::string> tags;
+    // The component types its objects carry, with their base types, by registered name.
+    std::set<std::string> types;
 };
 
 // What a rule sees of a linked object.
@@ -36,6 +38,7 @@ struct CheckedObject {
     std::string name;
     std::vector<const TypeInfo*> components;
     std::size_t childCount = 0;
+    std::string tag = "Untagged";
 
     // A component of the type (derived types count) by its registered name.
     bool has(const std::string& typeName) const;

@@ -1,4 +1,5 @@
 #include "data/CheckRules.h"
+#include "data/CombatRules.h"
 #include "data/LevelRules.h"
 #include "data/ObjectiveRules.h"
 
@@ -11,6 +12,7 @@ namespace mb {
 void addGameRules(CheckRules& rules) {
     addLevelRules(rules);
     addObjectiveRules(rules);
+    addCombatRules(rules);
 }
 
 }  // namespace mb

@@ -217,6 +217,7 @@ public:
         const PlanObject& p = plan_.objects[static_cast<std::size_t>(object)];
         CheckedObject c{p.id, p.name, {}, raw_[static_cast<std::size_t>(object)].childCount};
         for (const PlanComponent& pc : p.components) c.components.push_back(pc.type);
+        c.tag = p.tag;
         return checked_.emplace(object, std::move(c)).first->second;
     }
     FieldValue defaultValue(const TypeInfo& type, const FieldInfo& field) {
@@ -838,6 +839,9 @@ private:
         CheckContext context = settings_.context;
         context.scene = isScene_;
         for (const PlanObject& o : plan_.objects) context.tags.insert(o.tag);
+        for (const PlanObject& o : plan_.objects)
+            for (const PlanComponent& c : o.components)
+                for (const TypeInfo* t = c.type; t; t = t->base) context.types.insert(t->name);
         for (std::size_t i = 0; i < plan_.objects.size(); ++i)
             for (std::size_t k = 0; k < plan_.objects[i].components.size(); ++k) {
                 if (raw_[i].components[k].bad) continue;

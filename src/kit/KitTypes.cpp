@@ -10,6 +10,7 @@
 #include "kit/Lifetime.h"
 #include "kit/PlayerController.h"
 #include "kit/Projectile.h"
+#include "kit/RamDamage.h"
 #include "kit/WeaponController.h"
 #include "kit/WeaponLauncher.h"
 #include "platform/FlightController.h"
@@ -27,6 +28,7 @@ void registerKitTypes(TypeRegistry& r) {
     r.add<Explosion>("Explosion");
     r.add<Lifetime>("Lifetime");
     r.add<CrashDamage>("CrashDamage");
+    r.add<RamDamage>("RamDamage");
     r.add<PlayerController>("PlayerController");
     r.add<FlightView>("FlightView");
     r.add<FlightIndicator>("FlightIndicator");

@@ -19,7 +19,7 @@ void PlayerController::update() {
     if (input.pressed(Action::SwitchWeapon)) weapons->SwitchWeapon();
     if (GameObject* cam = AimCamera.get(); cam && cam->activeInHierarchy()) {
         const Vec3 from = cam->transform().position();
-        const Vec3 along = cam->transform().forward();
+        const Vec3 along = (cam->transform().rotation() * Quat::euler(-AimRaise, 0.0f, 0.0f)) * Vec3::forward();
         const auto hit = firstHit(world().physics(), from, along, AimDistance, shooterBody(&gameObject()));
         weapons->aimAt(hit ? hit->point : from + along * AimDistance);
     }
@@ -40,6 +40,7 @@ void PlayerController::reflect(TypeBuilder<PlayerController>& t) {
     t.field("Active", &PlayerController::Active)
         .field("AimCamera", &PlayerController::AimCamera)
         .field("AimDistance", &PlayerController::AimDistance)
+        .field("AimRaise", &PlayerController::AimRaise)
         .field("LookPitch", &PlayerController::LookPitch)
         .field("LookYaw", &PlayerController::LookYaw);
 }

@@ -8,6 +8,7 @@
 #include "kit/HomingMissile.h"
 #include "kit/Lifetime.h"
 #include "kit/Projectile.h"
+#include "kit/RamDamage.h"
 
 namespace mb::test {
 namespace {
@@ -266,6 +267,28 @@ TEST_F(Weapons, ALauncherWithoutAmmunitionOrTemplateOnlyLogs) {
     EXPECT_TRUE(world.log().contains("its projectile is missing"));
     WeaponController none = WeaponController();
     EXPECT_EQ(none.currentLauncher(), nullptr);
+}
+
+}  // namespace
+}  // namespace mb::test
+
+namespace mb::test {
+namespace {
+
+TEST_F(Weapons, ARammingVehicleDamagesWhatItHitsWithItselfAsKiller) {
+    GameObject& wall = solidBox(world, "Wall", {0, 1, 10}, {6, 2, 1});
+    HitLog& log = wall.addComponent<HitLog>();
+    GameObject& car = world.createObject("Car");
+    car.transform().setPosition({0, 1, 0});
+    Rigidbody& body = car.addComponent<Rigidbody>();
+    body.useGravity = false;
+    car.addComponent<BoxCollider>();
+    car.addComponent<RamDamage>().Damage = 120;
+    body.setVelocity({0, 0, 15});
+    steps(50);
+    ASSERT_EQ(log.hits.size(), 1u);
+    EXPECT_EQ(log.hits[0].first, 120);
+    EXPECT_EQ(log.hits[0].second, &car);
 }
 
 }  // namespace
