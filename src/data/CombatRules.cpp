@@ -23,7 +23,10 @@ void addCombatRules(CheckRules& rules) {
         if (c.object().tag == "Player" && !c.linkedObject("healthbar"))
             c.error("healthbar", on(c) + ": the player's health component must link the HUD's health bar (a Slider)");
     });
-    rules.add("enemywatch", [](const CheckedComponent& c, const CheckContext&) {
+    rules.add("enemywatch", [](const CheckedComponent& c, const CheckContext& ctx) {
+        if (!c.object().has("WeaponController"))
+            c.error("", on(c) + ": a sentry needs a WeaponController on its object to fire");
+        if (!ctx.scene) return;  // a prefab's instances give the watched objects
         const std::size_t n = c.listSize("target");
         if (n < 3)
             c.error("target", "enemywatch.target: the sentry watches entries 0, 1 and 2, found " + std::to_string(n) +
@@ -31,8 +34,6 @@ void addCombatRules(CheckRules& rules) {
         for (std::size_t i = 0; i < n && i < 3; ++i)
             if (!c.linkedObject("target", i))
                 c.error("target", "enemywatch.target: entry " + std::to_string(i) + " links nothing");
-        if (!c.object().has("WeaponController"))
-            c.error("", on(c) + ": a sentry needs a WeaponController on its object to fire");
     });
     rules.listLength("GameUI", "weaponicons", 4);
     rules.add("GameUI", [](const CheckedComponent& c, const CheckContext& ctx) {

@@ -23,7 +23,7 @@ void PlayerController::update() {
         const auto hit = firstHit(world().physics(), from, along, AimDistance, shooterBody(&gameObject()));
         weapons->aimAt(hit ? hit->point : from + along * AimDistance);
     }
-    if (input.held(Action::Fire)) weapons->LaunchWeapon();
+    if (input.held(Action::Fire) || input.pressed(Action::Fire)) weapons->LaunchWeapon();
 }
 
 void PlayerController::fly() {
