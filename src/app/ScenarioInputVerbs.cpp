@@ -28,7 +28,7 @@ std::int64_t framesFor(double s) {
 }  // namespace
 
 bool verbInputAction(const std::vector<ScenarioWord>& a, ScenarioStep& step, std::string& error) {
-    const char* usage = "usage: action press|release|tap NAME, or action hold NAME SECONDS";
+    const char* usage = "usage: input press|release|tap NAME, or input hold NAME SECONDS";
     if (a.size() < 2) {
         error = usage;
         return false;

@@ -921,7 +921,7 @@ const std::map<std::string, VerbParse>& verbs() {
         {"walk", verbWalk},
         {"jump", verbJump},
         {"driver", verbDriver},
-        {"action", verbInputAction},
+        {"input", verbInputAction},
         {"stick", verbInputStick},
     };
     return table;
