@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "combat/CombatTypes.h"
 #include "combat/DamageManager.h"
 #include "data/SceneLibrary.h"
 #include "level/LevelTypes.h"
@@ -31,6 +32,7 @@ protected:
     void SetUp() override {
         registerPlatformTypes(TypeRegistry::global());
         registerLevelTypes(TypeRegistry::global());
+        registerCombatTypes(TypeRegistry::global());
         TimeController::starttimer = false;
         levelmanager::instance.reset();
     }
