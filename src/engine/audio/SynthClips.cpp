@@ -1,5 +1,7 @@
 #include "engine/audio/SynthClips.h"
 
+#include "engine/audio/CombatClips.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -227,6 +229,8 @@ std::string synthSoundFor(std::string_view clipName) {
     }};
     for (const std::string& known : synthSoundNames())
         if (name == known) return known;
+    for (const std::string& known : combatSoundNames())
+        if (name == known) return known;
     for (const auto& [word, sound] : themes)
         if (name.find(word) != std::string::npos) return sound;
     return "click";
@@ -241,7 +245,7 @@ std::vector<float> synthesize(std::string_view sound, int sampleRate) {
     if (sound == "horn") return horn(sampleRate);
     if (sound == "engine") return engine(sampleRate);
     if (sound == "music") return music(sampleRate);
-    return {};
+    return synthesizeCombat(sound, sampleRate);
 }
 
 }  // namespace mb
