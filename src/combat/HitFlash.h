@@ -12,8 +12,8 @@ namespace mb {
 class HitFlash : public Component {
 public:
     Ref<Image> flash;
-    float FadeTime = 0.4f;
-    float MaxAlpha = 0.45f;
+    float FadeTime = 0.3f;
+    float MaxAlpha = 0.22f;
 
     void start() override;
     void update() override;
