@@ -12,6 +12,7 @@
 #include "combat/PlayerManager.h"
 #include "combat/PlayerOnDead.h"
 #include "combat/Spawner.h"
+#include "combat/VariantArms.h"
 #include "combat/enemywatch.h"
 #include "kit/KitTypes.h"
 #include "platform/Reflection.h"
@@ -33,6 +34,7 @@ void registerCombatTypes(TypeRegistry& r) {
     r.add<Plane_AI>("Plane_AI");
     r.add<Plane_Player>("Plane_Player");
     r.add<HitFlash>("HitFlash");
+    r.add<VariantArms>("VariantArms");
 }
 
 }  // namespace mb

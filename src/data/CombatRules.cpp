@@ -48,6 +48,7 @@ void addCombatRules(CheckRules& rules) {
         if (!ctx.types.count("PlayerController"))
             c.error("", on(c) + ": the scene has no PlayerController with a WeaponController to show");
     });
+    for (const char* f : {"Damage", "Range", "Stability"}) rules.listLength("VariantArms", f, 3);
     rules.add("Spawner", [](const CheckedComponent& c, const CheckContext&) {
         if (!c.linkedObject("Objectman")) c.error("Objectman", "Spawner.Objectman: must link the template to copy");
     });

@@ -264,3 +264,43 @@ TEST_F(Hud, AnEmptyCockpitListAddsNothing) {
 
 }  // namespace
 }  // namespace mb::test
+
+#include "combat/VariantArms.h"
+#include "level/StoredKeys.h"
+
+namespace mb::test {
+namespace {
+
+TEST_F(Hud, TheChosenVariantScalesTheWeaponsAndABadVariantKeepsThem) {
+    struct Case {
+        std::int32_t variant;
+        std::int32_t damage;
+        float range, spread;
+    };
+    for (const Case c : {Case{0, 40, 150.0f, 2.0f}, Case{2, 60, 187.5f, 1.0f}, Case{7, 40, 150.0f, 2.0f}}) {
+        SCOPED_TRACE(c.variant);
+        keys::Gun.write(world.prefs(), c.variant);
+        WeaponLauncher* gun = nullptr;
+        {
+            World::BuildScope scope(world);
+            GameObject& o = world.createObject("Arms");
+            gun = &world.createObject("Gun", &o).addComponent<WeaponLauncher>();
+            gun->Damage = 40;
+            gun->Range = 150.0f;
+            gun->Spread = 2.0f;
+            o.addComponent<WeaponController>();
+            VariantArms& arms = o.addComponent<VariantArms>();
+            arms.Damage = {100, 125, 150};
+            arms.Range = {100, 110, 125};
+            arms.Stability = {100, 150, 200};
+        }
+        frames(1);
+        EXPECT_EQ(gun->Damage, c.damage);
+        EXPECT_FLOAT_EQ(gun->Range, c.range);
+        EXPECT_FLOAT_EQ(gun->Spread, c.spread);
+    }
+    EXPECT_TRUE(world.log().contains("no positive stats for variant 7"));
+}
+
+}  // namespace
+}  // namespace mb::test
