@@ -4,26 +4,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/audio/SynthNoise.h"
+
 namespace mb {
 
 namespace {
 
 constexpr float kTwoPi = 6.28318530717958647692f;
-
-// Fixed-seed noise, so every run sounds the same.
-class Noise {
-public:
-    explicit Noise(std::uint32_t seed) : state_(seed) {}
-    float next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return static_cast<float>(state_) / 2147483648.0f - 1.0f;
-    }
-
-private:
-    std::uint32_t state_;
-};
 
 // Noise through a one-pole low-pass whose cut-off and loudness follow the envelope, plus a
 // falling tone: the shape of every weapon sound here.
@@ -41,7 +28,7 @@ struct Shot {
 std::vector<float> render(const Shot& s, int rate) {
     const auto n = static_cast<std::size_t>(s.seconds * static_cast<float>(rate));
     std::vector<float> out(n);
-    Noise noise(s.seed);
+    SynthNoise noise(s.seed);
     float filtered = 0.0f, phase = 0.0f, peak = 0.0f;
     for (std::size_t i = 0; i < n; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(rate);

@@ -1,6 +1,7 @@
 #include "engine/audio/SynthClips.h"
 
 #include "engine/audio/CombatClips.h"
+#include "engine/audio/SynthNoise.h"
 
 #include <algorithm>
 #include <array>
@@ -14,19 +15,7 @@ namespace {
 
 constexpr float kTwoPi = 6.28318530717958647692f;
 
-// A small fixed-seed noise source: the same sounds every run.
-class Noise {
-public:
-    float next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return static_cast<float>(state_) / 2147483648.0f - 1.0f;
-    }
-
-private:
-    std::uint32_t state_ = 0x9e3779b9u;
-};
+using Noise = SynthNoise;
 
 enum class Wave { Sine, Square, Triangle, Saw };
 
