@@ -11,7 +11,7 @@
 namespace mb {
 
 void PlayerController::update() {
-    if (!Active) return;
+    if (!Active || world().time().timeScale() <= 0.0f) return;  // no shots on a paused game
     Input& input = world().service<Input>();
     fly();
     WeaponController* weapons = gameObject().getComponent<WeaponController>();
@@ -21,7 +21,10 @@ void PlayerController::update() {
         const Vec3 from = cam->transform().position();
         const Vec3 along = (cam->transform().rotation() * Quat::euler(-AimRaise, 0.0f, 0.0f)) * Vec3::forward();
         const auto hit = firstHit(world().physics(), from, along, AimDistance, shooterBody(&gameObject()));
-        weapons->aimAt(hit ? hit->point : from + along * AimDistance);
+        const Vec3 point = hit ? hit->point : from + along * AimDistance;
+        weapons->aimAt(point);
+        // Hand-held weapons point where they shoot; an aircraft's guns stay on its nose.
+        if (!gameObject().getComponent<FlightController>()) transform().lookAt(point);
     }
     if (input.held(Action::Fire) || input.pressed(Action::Fire)) weapons->LaunchWeapon();
 }
