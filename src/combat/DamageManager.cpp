@@ -63,6 +63,7 @@ void DamageManager::Dead() {
     World& w = world();
     if (GameObject* effect = Effect.get()) {
         GameObject& copy = w.instantiate(*effect, transform().position(), transform().rotation());
+        copy.setActive(true);  // the template waits inactive in the scene data
         Rigidbody* own = gameObject().getComponent<Rigidbody>();
         Rigidbody* body = copy.getComponent<Rigidbody>();
         if (own && body) {

@@ -167,6 +167,10 @@ TEST_F(Health, TheDeathEffectGetsVelocityAndTorqueOnlyWhenBothHaveBodies) {
     int smokes = 0;
     for (GameObject* r : world.roots()) smokes += r->name() == "Smoke" ? 1 : 0;
     EXPECT_EQ(smokes, 2);
+    for (GameObject* r : world.roots())
+        if (r->name() == "Smoke" && r != &smoke) {
+            EXPECT_TRUE(r->activeSelf());  // shown, unlike its template
+        }
 
     // A body on the effect but none on the dead object: no velocity, no torque.
     DamageManager& wall = health("Wall", "enemy", 10);

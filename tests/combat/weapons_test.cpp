@@ -293,3 +293,50 @@ TEST_F(Weapons, ARammingVehicleDamagesWhatItHitsWithItselfAsKiller) {
 
 }  // namespace
 }  // namespace mb::test
+
+#include "combat/enemywatch.h"
+#include "kit/Lifetime.h"
+
+namespace mb::test {
+namespace {
+
+// Sentries firing shots with tracers and blasts for a while: what they make goes again, so the
+// scene stays the same size however long the fight lasts.
+TEST_F(Weapons, ALongFightDoesNotGrowTheScene) {
+    solidBox(world, "Ground", {0, -1, 0}, {200, 2, 200});
+    GameObject& player = solidBox(world, "Player", {0, 1, 0}, {2, 2, 2});
+    player.addComponent<HitLog>();
+    GameObject& blast = world.createObject("Blast");
+    blast.setActive(false);
+    blast.addComponent<Explosion>().Radius = 2.0f;
+    blast.addComponent<Lifetime>().LifeTime = 0.5f;
+    GameObject& rocket = world.createObject("Rocket");
+    rocket.setActive(false);
+    rocket.addComponent<Projectile>().Explosion = &blast;
+    GameObject& flash = world.createObject("Flash");
+    flash.setActive(false);
+    flash.addComponent<Lifetime>().LifeTime = 0.05f;
+    for (int k = 0; k < 5; ++k) {
+        World::BuildScope scope(world);
+        const float a = static_cast<float>(k) * 1.2566f;
+        GameObject& s = world.createObject("Sentry" + std::to_string(k));
+        s.transform().setPosition({std::cos(a) * 30.0f, 1, std::sin(a) * 30.0f});
+        WeaponLauncher& l = world.createObject("Gun", &s).addComponent<WeaponLauncher>();
+        l.Missile = k % 2 ? &rocket : nullptr;
+        l.MuzzleFlash = &flash;
+        l.Tracer = k % 2 ? nullptr : &flash;
+        l.InfinityAmmo = true;
+        l.FireRate = 0.1f;
+        l.Speed = 40.0f;
+        s.addComponent<WeaponController>();
+        s.addComponent<enemywatch>().target = {&player, &player, &player};
+    }
+    seconds(4.0f);
+    const std::size_t settled = world.objectCount();
+    seconds(8.0f);
+    EXPECT_LE(world.objectCount(), settled + settled / 5);
+    EXPECT_GT(player.getComponent<HitLog>()->hits.size(), 100u);
+}
+
+}  // namespace
+}  // namespace mb::test
