@@ -9,6 +9,7 @@
 #include "app/Scenario.h"
 #include "app/ScenarioCheck.h"
 #include "app/ScenarioPlayVerbs.h"
+#include "app/ScenarioInputVerbs.h"
 #include "app/ScenarioRun.h"
 #include "engine/physics/ScenarioVerbs.h"
 #include "platform/Button.h"
@@ -933,6 +934,8 @@ const std::map<std::string, VerbParse>& verbs() {
         {"hold", verbHold},
         {"tap", verbTap},
         {"mouse", verbMouse},
+        {"input", verbInputAction},
+        {"stick", verbInputStick},
     };
     return table;
 }

@@ -1,5 +1,8 @@
 #include "engine/audio/SynthClips.h"
 
+#include "engine/audio/CombatClips.h"
+#include "engine/audio/SynthNoise.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -12,19 +15,7 @@ namespace {
 
 constexpr float kTwoPi = 6.28318530717958647692f;
 
-// A small fixed-seed noise source: the same sounds every run.
-class Noise {
-public:
-    float next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return static_cast<float>(state_) / 2147483648.0f - 1.0f;
-    }
-
-private:
-    std::uint32_t state_ = 0x9e3779b9u;
-};
+using Noise = SynthNoise;
 
 enum class Wave { Sine, Square, Triangle, Saw };
 
@@ -303,6 +294,8 @@ std::string synthSoundFor(std::string_view clipName) {
     }};
     for (const std::string& known : synthSoundNames())
         if (name == known) return known;
+    for (const std::string& known : combatSoundNames())
+        if (name == known) return known;
     for (const auto& [word, sound] : themes)
         if (name.find(word) != std::string::npos) return sound;
     return "click";
@@ -325,7 +318,7 @@ std::vector<float> synthesize(std::string_view sound, int sampleRate) {
     if (sound == "screech") return screech(sampleRate);
     if (sound == "door") return door(sampleRate);
     if (sound == "chime") return chime(sampleRate);
-    return {};
+    return synthesizeCombat(sound, sampleRate);
 }
 
 }  // namespace mb
