@@ -29,6 +29,7 @@
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiPointer.h"
 #include "engine/ui/UiRenderer.h"
+#include "engine/window/SdlDesktop.h"
 #include "engine/window/Window.h"
 #include "level/StoredKeys.h"
 #include "platform/Button.h"
@@ -189,6 +190,9 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     PointerBridge bridge(world, *window, pointer);
     // The game's own ads, drawn over the scenes.
     world.ads().setNetwork(&world.service<HouseAds>());
+    // Outside addresses open in the desktop's browser.
+    SdlDesktop desktop(world.log());
+    world.application().setDesktop(&desktop);
 
     ImGuiGui& gui = world.service<ImGuiGui>();
     if (!gui.init(window->sdlWindow(), window->glContext(), error))
@@ -284,6 +288,7 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
             << " ms; first frame shown " << firstFrameMs << " ms after start\n";
     }
 
+    world.application().setDesktop(nullptr);
     // GL things go before the context does.
     gui.shutdown();
     ui.reset();
