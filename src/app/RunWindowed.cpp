@@ -26,6 +26,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/ImGuiGui.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiPointer.h"
 #include "engine/ui/UiRenderer.h"
@@ -211,13 +212,20 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
         return 1;
     }
 
+    // Keyboard and gamepad on the menus, after the input map has read this frame's keys.
+    UiFocus focus;
+    world.addSystem(SystemPhase::Input, [&](World& w) {
+        focus.step(input.input(), layoutUi(w, static_cast<float>(window->drawableWidth()),
+                                   static_cast<float>(window->drawableHeight())));
+    });
+
     float frameStep = 1.0f / 60.0f;
     bool capture = false;
     Picture picture;
     world.addSystem(SystemPhase::Render, [&](World& w) {
         int dw = window->drawableWidth(), dh = window->drawableHeight();
         scene->render(w, dw, dh, w.time().deltaTime());
-        if (ui) ui->draw(layoutUi(w, static_cast<float>(dw), static_cast<float>(dh)), &pointer, dw, dh);
+        if (ui) ui->draw(layoutUi(w, static_cast<float>(dw), static_cast<float>(dh)), &pointer, dw, dh, &focus);
     });
     world.addSystem(SystemPhase::Present, [&](World&) {
         if (capture) picture = readFramebuffer(window->drawableWidth(), window->drawableHeight());

@@ -10,7 +10,8 @@ namespace mb {
 namespace {
 
 constexpr const char* kActionNames[kActionCount] = {
-    "jump", "fire", "switchWeapon", "changeForm", "vehicle", "pause", "overlay"};
+    "jump", "fire", "switchWeapon", "changeForm", "vehicle", "pause", "overlay",
+    "uiUp", "uiDown", "uiLeft", "uiRight", "uiSubmit", "uiBack"};
 constexpr const char* kAxisNames[kAxisCount] = {"move", "look"};
 
 constexpr const char* kKeyNames[kKeyCount] = {
