@@ -264,11 +264,11 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
         capture = lastFrame && run.screenshot.has_value();
 
         world.frame(step);
-        if (firstFrameMs < 0) firstFrameMs = millisecondsSince(started);
         if (frame < static_cast<std::int64_t>(run.presses.size()) && !press(game, run.presses[static_cast<std::size_t>(frame)], err)) {
             status = 1;
             break;
         }
+        if (firstFrameMs < 0) firstFrameMs = millisecondsSince(started);
         else frameTimes.push_back(millisecondsSince(frameStart));  // one whole turn of the loop
         frameStart = Clock::now();
         ++frame;
