@@ -215,6 +215,7 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     // Keyboard and gamepad on the menus, after the input map has read this frame's keys.
     UiFocus focus;
     world.addSystem(SystemPhase::Input, [&](World& w) {
+        if (!UiFocus::anyPressed(input.input())) return;
         focus.step(input.input(), layoutUi(w, static_cast<float>(window->drawableWidth()),
                                    static_cast<float>(window->drawableHeight())));
     });

@@ -138,6 +138,12 @@ bool UiFocus::cancel(const std::vector<UiElement>& ui) {
     return false;
 }
 
+bool UiFocus::anyPressed(const Input& input) {
+    for (Action a : {Action::UiUp, Action::UiDown, Action::UiLeft, Action::UiRight, Action::UiSubmit, Action::UiBack})
+        if (input.pressed(a)) return true;
+    return false;
+}
+
 void UiFocus::step(const Input& input, const std::vector<UiElement>& ui) {
     if (input.pressed(Action::UiBack)) cancel(ui);
     else if (input.pressed(Action::UiSubmit)) submit(ui);

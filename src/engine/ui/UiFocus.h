@@ -21,6 +21,8 @@ public:
 
     // The frame's menu actions (uiUp ... uiBack) on the laid-out elements.
     void step(const Input& input, const std::vector<UiElement>& ui);
+    // Whether any menu action was pressed this frame (else step has nothing to do).
+    static bool anyPressed(const Input& input);
 
     // Moves the focus; with nothing focused yet, focuses the first control. False when nothing moved.
     bool move(const std::vector<UiElement>& ui, Direction d);
