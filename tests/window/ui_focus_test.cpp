@@ -160,5 +160,54 @@ TEST(MenuKeys, EscapeIsBackAndTheArrowsReachTheMenu) {
     world.unloadAll();
 }
 
+// Right along the shipped level list: each unlocked level in turn, the list scrolling along.
+TEST(MenuKeys, TheArrowsWalkTheLevelListAndScrollIt) {
+    GameOptions options;
+    options.assetDir = MB_ASSET_DIR;
+    options.scene = "mainmenu";
+    options.memoryPrefs = true;
+    options.userSettings = false;
+    MainMenu::gameplayback = true;
+    Game game(options, [](Log::Level, const std::string&) {});
+    std::string error;
+    ASSERT_TRUE(game.openAssets(error)) << error;
+    World& world = game.world();
+    world.prefs().setInt("PP", 1);
+    world.prefs().setInt("unlockedlevels", 12);
+    ASSERT_TRUE(game.loadFirstScene(error)) << error;
+    for (int i = 0; i < 60; ++i) world.frame(1.0f / 60.0f);  // the list has scrolled to level 12
+    UiFocus focus;
+    auto ui = [&] { return layoutUi(world, 1280, 720); };
+    game.objectIds()("storymode")->getComponent<Button>()->click();
+    for (int i = 0; i < 60; ++i) world.frame(1.0f / 60.0f);  // and back to level 12 again
+
+    // Level 12 shows; walk left to level 1, then right again to 12, scrolling as it goes.
+    Button* twelve = game.objectIds()("level12")->getComponent<Button>();
+    Button* one = game.objectIds()("level1")->getComponent<Button>();
+    focus.move(ui(), UiFocus::Direction::Left);  // the first control: the first level button in view
+    int steps = 0;
+    while (focus.focusedButton() != one && steps < 20 && focus.move(ui(), UiFocus::Direction::Left)) ++steps;
+    EXPECT_EQ(focus.focusedButton(), one);
+    steps = 0;
+    while (focus.focusedButton() != twelve && steps < 20 && focus.move(ui(), UiFocus::Direction::Right)) ++steps;
+    EXPECT_EQ(focus.focusedButton(), twelve);
+    EXPECT_EQ(steps, 11);  // one level at a time
+    // Scrolled into view: the focused button lies inside the list's window.
+    const auto laid = ui();
+    const UiElement* list = nullptr;
+    const UiElement* button = nullptr;
+    for (const UiElement& e : laid) {
+        if (e.object->name() == "List") list = &e;
+        if (e.button == twelve) button = &e;
+    }
+    ASSERT_TRUE(list && button);
+    EXPECT_GE(button->rect.x, list->rect.x - 1.0f);
+    EXPECT_LE(button->rect.right(), list->rect.right() + 1.0f);
+    EXPECT_TRUE(focus.submit(ui()));
+    EXPECT_EQ(world.prefs().getInt("selectedlevel"), 12);
+    MainMenu::gameplayback = false;
+    world.unloadAll();
+}
+
 }  // namespace
 }  // namespace mb

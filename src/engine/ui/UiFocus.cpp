@@ -33,7 +33,7 @@ void UiFocus::clear() {
 }
 
 // The controls of navigation canvases that a click at their centre (kept inside what shows of
-// them) would reach, in drawing order.
+// them) would reach, in drawing order; in a scrolling list, those of a list a click would reach.
 std::vector<int> UiFocus::reachable(const std::vector<UiElement>& ui) const {
     std::vector<int> out;
     for (std::size_t i = 0; i < ui.size(); ++i) {
@@ -41,6 +41,17 @@ std::vector<int> UiFocus::reachable(const std::vector<UiElement>& ui) const {
         if (!e.canvas || !e.canvas->navigation) continue;
         const bool control = pressable(e.button) || (!e.button && e.slider && e.slider->isActiveAndEnabled());
         if (!control) continue;
+        // Inside a scrolling list, a control counts while the list itself can be reached: focusing
+        // it scrolls it into view.
+        const UiElement* list = nullptr;
+        for (int p = e.parent; p >= 0 && !list; p = ui[static_cast<std::size_t>(p)].parent)
+            if (ui[static_cast<std::size_t>(p)].scrollArea) list = &ui[static_cast<std::size_t>(p)];
+        if (list) {
+            const ScreenRect view = intersect(list->rect, list->clip);
+            if (view.width <= 0.0f || view.height <= 0.0f) continue;
+            if (hitTest(ui, centreX(view), centreY(view)).scrollArea == list->scrollArea) out.push_back(static_cast<int>(i));
+            continue;
+        }
         const ScreenRect shown = intersect(e.rect, e.clip);
         if (shown.width <= 0.0f || shown.height <= 0.0f) continue;
         const UiHit hit = hitTest(ui, centreX(shown), centreY(shown));

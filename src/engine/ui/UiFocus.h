@@ -3,8 +3,8 @@
 // arrow keys (or the d-pad) move the focus to the nearest pressable button or slider in that
 // direction, Enter (or A) presses the focused button, left and right move a focused slider, and
 // Escape (or B) presses the cancel button that shows on top (Back, Close, No). A control counts
-// only where a click would reach it: covered by a panel, or scrolled out of its list, it is
-// skipped. Focusing a button in a scrolling list scrolls it into view.
+// only where a click would reach it: covered by a panel it is skipped. In a scrolling list every
+// control counts while the list can be reached, and focusing one scrolls it into view.
 
 #include <vector>
 
