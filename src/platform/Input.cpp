@@ -11,7 +11,8 @@ namespace mb {
 namespace {
 
 constexpr const char* kActionNames[kActionCount] = {
-    "jump", "fire", "switchWeapon", "changeForm", "vehicle", "pause", "overlay", "run", "carForm", "reset"};
+    "jump", "fire", "switchWeapon", "changeForm", "vehicle", "pause", "overlay", "run", "carForm", "reset",
+    "uiUp", "uiDown", "uiLeft", "uiRight", "uiSubmit", "uiBack"};
 constexpr const char* kAxisNames[kAxisCount] = {"move", "look"};
 
 constexpr const char* kKeyNames[kKeyCount] = {

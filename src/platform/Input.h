@@ -21,13 +21,18 @@ namespace mb {
 
 class World;
 
-enum class Action : std::uint8_t { Jump, Fire, SwitchWeapon, ChangeForm, Vehicle, Pause, Overlay, Run, CarForm, Reset };
-inline constexpr int kActionCount = 10;
+enum class Action : std::uint8_t {
+    Jump, Fire, SwitchWeapon, ChangeForm, Vehicle, Pause, Overlay, Run, CarForm, Reset,
+    // Moving the focus between the buttons of a menu, pressing the focused one, and Back.
+    UiUp, UiDown, UiLeft, UiRight, UiSubmit, UiBack,
+};
+inline constexpr int kActionCount = 16;
 enum class Axis : std::uint8_t { Move, Look };
 inline constexpr int kAxisCount = 2;
 
 // Names as the input map writes them: "jump", "fire", "switchWeapon", "changeForm", "vehicle",
-// "pause", "overlay", "run", "carForm", "reset"; axes "move", "look".
+// "pause", "overlay", "run", "carForm", "reset", "uiUp", "uiDown", "uiLeft", "uiRight", "uiSubmit", "uiBack";
+// axes "move", "look".
 const char* actionName(Action a);
 const char* axisName(Axis a);
 std::optional<Action> actionFromName(std::string_view name);
