@@ -14,7 +14,7 @@ packages=(
   libgles-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
   libfreetype-dev fonts-dejavu-core
   libstb-dev
-  xvfb xauth
+  xvfb xauth xdotool
 )
 
 missing=()

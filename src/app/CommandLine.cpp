@@ -168,7 +168,7 @@ private:
         if (word_ == AppCommand::Scenario || scenarioFlag_) {
             if (word_ == AppCommand::Scenario && scenarioFlag_) return fail("--scenario is given twice");
             if (anyRunOption())
-                return fail("scenarios choose their own scenes and frames: --scene, --frames, --seconds and "
+                return fail("scenarios choose their own scenes and frames: --scene, --frames, --seconds, --press and "
                             "--screenshot are not used with them");
             if (cl_.files.empty()) return fail("--scenario needs at least one file");
             cl_.command = AppCommand::Scenario;

@@ -1,6 +1,7 @@
 #include "app/RegisterTypes.h"
 
 #include "kit/PathTypes.h"
+#include "combat/CombatTypes.h"
 #include "level/LevelTypes.h"
 #include "menus/MenuTypes.h"
 #include "objectives/ObjectiveTypes.h"
@@ -22,6 +23,7 @@ void registerAllTypes() {
     registerPlayTypes(registry);
     registerPathTypes(registry);
     registerPropTypes(registry);
+    registerCombatTypes(registry);
 }
 
 }  // namespace mb

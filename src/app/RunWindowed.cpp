@@ -27,9 +27,11 @@
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/ImGuiGui.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiPointer.h"
 #include "engine/ui/UiRenderer.h"
+#include "engine/window/SdlDesktop.h"
 #include "engine/window/Window.h"
 #include "level/StoredKeys.h"
 #include "platform/Button.h"
@@ -193,6 +195,9 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     world.ads().setNetwork(&world.service<HouseAds>());
     // Mouse look: a click in the view captures the pointer, Escape lets it go.
     PointerCapture pointerCapture([](bool on) { return SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) == 0; });
+    // Outside addresses open in the desktop's browser.
+    SdlDesktop desktop(world.log());
+    world.application().setDesktop(&desktop);
 
     ImGuiGui& gui = world.service<ImGuiGui>();
     if (!gui.init(window->sdlWindow(), window->glContext(), error))
@@ -211,13 +216,21 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
         return 1;
     }
 
+    // Keyboard and gamepad on the menus, after the input map has read this frame's keys.
+    UiFocus focus;
+    world.addSystem(SystemPhase::Input, [&](World& w) {
+        if (!UiFocus::anyPressed(input.input())) return;
+        focus.step(input.input(), layoutUi(w, static_cast<float>(window->drawableWidth()),
+                                   static_cast<float>(window->drawableHeight())));
+    });
+
     float frameStep = 1.0f / 60.0f;
     bool capture = false;
     Picture picture;
     world.addSystem(SystemPhase::Render, [&](World& w) {
         int dw = window->drawableWidth(), dh = window->drawableHeight();
         scene->render(w, dw, dh, w.time().deltaTime());
-        if (ui) ui->draw(layoutUi(w, static_cast<float>(dw), static_cast<float>(dh)), &pointer, dw, dh);
+        if (ui) ui->draw(layoutUi(w, static_cast<float>(dw), static_cast<float>(dh)), &pointer, dw, dh, &focus);
     });
     world.addSystem(SystemPhase::Present, [&](World&) {
         if (capture) picture = readFramebuffer(window->drawableWidth(), window->drawableHeight());
@@ -292,6 +305,7 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
             << " ms; first frame shown " << firstFrameMs << " ms after start\n";
     }
 
+    world.application().setDesktop(nullptr);
     // GL things go before the context does.
     gui.shutdown();
     ui.reset();

@@ -10,6 +10,7 @@
 #include "app/ScenarioAutopilot.h"
 #include "app/ScenarioCheck.h"
 #include "app/ScenarioPlayVerbs.h"
+#include "app/ScenarioInputVerbs.h"
 #include "app/ScenarioRun.h"
 #include "engine/physics/ScenarioVerbs.h"
 #include "platform/Button.h"
@@ -947,6 +948,8 @@ const std::map<std::string, VerbParse>& verbs() {
         {"hold", verbHold},
         {"tap", verbTap},
         {"mouse", verbMouse},
+        {"input", verbInputAction},
+        {"stick", verbInputStick},
     };
     return table;
 }

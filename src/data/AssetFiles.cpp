@@ -101,8 +101,21 @@ void readAssetFile(const JsonDocument& doc, Assets& assets, std::vector<Diagnost
                   assets.addMaterial(name, color, emission);
               });
 
-    eachEntry(doc, root, "textures", "texture", {"name"}, out,
-              [&](const JsonNode&, const std::string&, const std::string& name) { assets.addTexture(name); });
+    eachEntry(doc, root, "textures", "texture", {"name", "width", "height"}, out,
+              [&](const JsonNode& n, const std::string& p, const std::string& name) {
+                  std::shared_ptr<Texture> texture = assets.addTexture(name);
+                  for (const char* key : {"width", "height"}) {
+                      const JsonNode* v = n.find(key);
+                      if (!v) continue;
+                      if (!v->isNumber() || v->number < 0 || v->number > 16384 || v->number != static_cast<int>(v->number)) {
+                          out.push_back(doc.diagnostic(v->offset, jsonPath(p, key),
+                                                       "texture \"" + name + "\" " + key +
+                                                           ": expected pixels (a whole number 0 to 16384), found " + v->describe()));
+                          continue;
+                      }
+                      (std::string(key) == "width" ? texture->width : texture->height) = static_cast<int>(v->number);
+                  }
+              });
 }
 
 void readBuildFile(const JsonDocument& doc, BuildSettings& settings, std::vector<Diagnostic>& out) {

@@ -32,6 +32,8 @@ struct CheckContext {
     std::set<std::string> tags;
     // The objects that start active, with every parent (what the game's find-by-name sees).
     std::vector<CheckedObject> activeObjects;
+    // The component types its objects carry, with their base types, by registered name.
+    std::set<std::string> types;
 };
 
 // What a rule sees of a linked object.
@@ -41,6 +43,7 @@ struct CheckedObject {
     std::vector<const TypeInfo*> components;
     std::size_t childCount = 0;
     std::size_t ancestors = 0;  // parent, its parent, ... up to the top of the document
+    std::string tag = "Untagged";
 
     // A component of the type (derived types count) by its registered name.
     bool has(const std::string& typeName) const;

@@ -1,4 +1,5 @@
 #include "data/CheckRules.h"
+#include "data/CombatRules.h"
 #include "data/LevelRules.h"
 #include "data/MenuRules.h"
 #include "data/ObjectiveRules.h"
@@ -15,6 +16,7 @@ void addGameRules(CheckRules& rules) {
     addMenuRules(rules);
     addObjectiveRules(rules);
     addPropRules(rules);
+    addCombatRules(rules);
 }
 
 }  // namespace mb

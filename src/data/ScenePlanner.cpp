@@ -229,6 +229,7 @@ public:
         CheckedObject c{p.id, p.name, {}, raw_[static_cast<std::size_t>(object)].childCount};
         for (const PlanComponent& pc : p.components) c.components.push_back(pc.type);
         for (int up = p.parent; up >= 0; up = plan_.objects[static_cast<std::size_t>(up)].parent) ++c.ancestors;
+        c.tag = p.tag;
         return checked_.emplace(object, std::move(c)).first->second;
     }
     FieldValue defaultValue(const TypeInfo& type, const FieldInfo& field) {
@@ -894,6 +895,9 @@ private:
             active[i] = o.active && (o.parent < 0 || active[static_cast<std::size_t>(o.parent)]);
             if (active[i]) context.activeObjects.push_back(checked(static_cast<int>(i)));
         }
+        for (const PlanObject& o : plan_.objects)
+            for (const PlanComponent& c : o.components)
+                for (const TypeInfo* t = c.type; t; t = t->base) context.types.insert(t->name);
         for (std::size_t i = 0; i < plan_.objects.size(); ++i)
             for (std::size_t k = 0; k < plan_.objects[i].components.size(); ++k) {
                 if (raw_[i].components[k].bad) continue;

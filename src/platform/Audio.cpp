@@ -53,7 +53,9 @@ void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
         .field("playOnAwake", &AudioSource::playOnAwake)
         .field("music", &AudioSource::music)
         .op("Play", &AudioSource::play)
-        .op("Stop", &AudioSource::stop);
+        .op("Stop", &AudioSource::stop)
+        // A volume slider can drive more sources than the one its settings keep.
+        .op("SetVolume", &AudioSource::setVolume);
 }
 
 }  // namespace mb

@@ -28,11 +28,14 @@ private:
     float length_;
 };
 
-// An image asset, known by name (GUI textures).
+// An image asset, known by name (GUI textures), with its size in pixels (0 when not given).
 class Texture {
 public:
-    explicit Texture(std::string name) : name_(std::move(name)) {}
+    explicit Texture(std::string name, int width = 0, int height = 0)
+        : width(width), height(height), name_(std::move(name)) {}
     const std::string& name() const { return name_; }
+    int width = 0;
+    int height = 0;
 
 private:
     std::string name_;

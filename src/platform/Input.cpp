@@ -1,6 +1,7 @@
 #include "platform/Input.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "platform/World.h"
@@ -10,7 +11,8 @@ namespace mb {
 namespace {
 
 constexpr const char* kActionNames[kActionCount] = {
-    "jump", "fire", "switchWeapon", "changeForm", "vehicle", "pause", "overlay", "run", "carForm", "reset"};
+    "jump", "fire", "switchWeapon", "changeForm", "vehicle", "pause", "overlay", "run", "carForm", "reset",
+    "uiUp", "uiDown", "uiLeft", "uiRight", "uiSubmit", "uiBack"};
 constexpr const char* kAxisNames[kAxisCount] = {"move", "look"};
 
 constexpr const char* kKeyNames[kKeyCount] = {
@@ -191,12 +193,12 @@ void Input::clearScripted() {
 
 void Input::setKey(Key k, bool down) {
     keys_[static_cast<int>(k)].set(down);
-    if (down) touchInUse_ = false;
+    if (down) touchInUse_ = padInUse_ = false;
 }
 
 void Input::setMouseButton(MouseButton b, bool down) {
     mouse_[static_cast<int>(b)].set(down);
-    if (down) touchInUse_ = false;
+    if (down) touchInUse_ = padInUse_ = false;
 }
 
 void Input::addMouseWheel(int steps) {
@@ -211,11 +213,18 @@ void Input::addMouseMotion(float dx, float dy) {
 
 void Input::setPadButton(PadButton b, bool down) {
     pad_[static_cast<int>(b)].set(down);
-    if (down) touchInUse_ = false;
+    if (down) {
+        touchInUse_ = false;
+        padInUse_ = true;
+    }
 }
 
 void Input::setPadAxis(PadAxis a, float value) {
     padAxes_[static_cast<int>(a)] = std::clamp(value, -1.0f, 1.0f);
+    if (std::fabs(value) > 0.5f) {
+        touchInUse_ = false;
+        padInUse_ = true;
+    }
     if (a == PadAxis::LeftTrigger)
         setPadButton(PadButton::LeftTrigger, value > kTriggerThreshold);
     if (a == PadAxis::RightTrigger)
@@ -225,6 +234,7 @@ void Input::setPadAxis(PadAxis a, float value) {
 void Input::touchDown(std::int64_t finger, float x, float y) {
     touchUp(finger);  // a lost "up" must not leave the finger stuck
     touchInUse_ = true;
+    padInUse_ = false;
     int control = -1;
     for (std::size_t i = 0; i < map_.touch.size(); ++i) {
         const TouchControl& c = map_.touch[i];
@@ -380,6 +390,39 @@ void Input::update(float unscaledStep) {
         f.lastX = f.x;
         f.lastY = f.y;
     }
+}
+
+namespace {
+
+std::string capitalised(const char* name) {
+    std::string s(name);
+    if (s.size() <= 2) {
+        for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    } else {
+        s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
+    }
+    return s;
+}
+
+}  // namespace
+
+std::string controlLabel(const Input& input, Action a) {
+    using Device = ButtonSource::Device;
+    const InputMap& map = input.map();
+    const std::vector<ButtonSource>& list = map.buttons[static_cast<std::size_t>(a)];
+    auto first = [&](Device d) -> const ButtonSource* {
+        for (const ButtonSource& s : list)
+            if (s.device == d) return &s;
+        return nullptr;
+    };
+    if (input.touchInUse())
+        if (const ButtonSource* s = first(Device::Touch); s && s->code >= 0 && s->code < static_cast<int>(map.touch.size()))
+            return map.touch[static_cast<std::size_t>(s->code)].label;
+    if (input.padInUse())
+        if (const ButtonSource* s = first(Device::Pad)) return capitalised(kPadNames[s->code]);
+    if (const ButtonSource* s = first(Device::Key)) return capitalised(kKeyNames[s->code]);
+    if (const ButtonSource* s = first(Device::Mouse)) return capitalised(kMouseNames[s->code]) + " click";
+    return {};
 }
 
 }  // namespace mb

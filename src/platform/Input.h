@@ -21,13 +21,18 @@ namespace mb {
 
 class World;
 
-enum class Action : std::uint8_t { Jump, Fire, SwitchWeapon, ChangeForm, Vehicle, Pause, Overlay, Run, CarForm, Reset };
-inline constexpr int kActionCount = 10;
+enum class Action : std::uint8_t {
+    Jump, Fire, SwitchWeapon, ChangeForm, Vehicle, Pause, Overlay, Run, CarForm, Reset,
+    // Moving the focus between the buttons of a menu, pressing the focused one, and Back.
+    UiUp, UiDown, UiLeft, UiRight, UiSubmit, UiBack,
+};
+inline constexpr int kActionCount = 16;
 enum class Axis : std::uint8_t { Move, Look };
 inline constexpr int kAxisCount = 2;
 
 // Names as the input map writes them: "jump", "fire", "switchWeapon", "changeForm", "vehicle",
-// "pause", "overlay", "run", "carForm", "reset"; axes "move", "look".
+// "pause", "overlay", "run", "carForm", "reset", "uiUp", "uiDown", "uiLeft", "uiRight", "uiSubmit", "uiBack";
+// axes "move", "look".
 const char* actionName(Action a);
 const char* axisName(Axis a);
 std::optional<Action> actionFromName(std::string_view name);
@@ -107,8 +112,13 @@ struct AxisBinding {
     bool clampToUnit = false;  // the sum is cut to length 1
 };
 
+// When the on-screen touch controls show: once a finger touched the screen (until a key, mouse
+// button or pad is used), always, or never.
+enum class TouchDisplay : std::uint8_t { Auto, Always, Never };
+
 struct InputMap {
     std::vector<TouchControl> touch;
+    TouchDisplay touchDisplay = TouchDisplay::Auto;
     std::array<std::vector<ButtonSource>, kActionCount> buttons;
     std::array<AxisBinding, kAxisCount> axes;
     float deadZone = 0.2f;  // gamepad sticks, radial
@@ -159,6 +169,13 @@ public:
     // True after a finger touched the screen, until a key, mouse button or pad button is used:
     // the on-screen controls are shown while it holds.
     bool touchInUse() const { return touchInUse_; }
+    // True after a gamepad button or a stick pushed past half way, until a key, mouse button or
+    // finger is used: prompts then name the pad's buttons.
+    bool padInUse() const { return padInUse_; }
+    // Whether the on-screen controls are shown now (the map's touchDisplay and touchInUse).
+    bool touchControlsShown() const {
+        return map_.touchDisplay == TouchDisplay::Always || (map_.touchDisplay == TouchDisplay::Auto && touchInUse_);
+    }
     struct TouchView {
         bool held = false;
         float originX = 0, originY = 0;  // where the finger landed (screen fractions)
@@ -229,6 +246,7 @@ private:
     std::vector<TouchView> touchViews_;
     float aspect_ = 16.0f / 9.0f;
     bool touchInUse_ = false;
+    bool padInUse_ = false;
 
     std::array<Switch, kActionCount> scripted_{};
     std::array<Axis2, kAxisCount> scriptedAxes_{};
@@ -236,5 +254,10 @@ private:
     std::array<ActionState, kActionCount> actions_{};
     std::array<Axis2, kAxisCount> axes_{};
 };
+
+// What a prompt calls the control of an action on the device in use: the key ("E", "Space"),
+// the pad's button ("B", "Start") or the touch control's label ("In/Out"). Empty when the map
+// binds nothing for that device.
+std::string controlLabel(const Input& input, Action a);
 
 }  // namespace mb

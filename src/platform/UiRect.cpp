@@ -8,7 +8,8 @@ void Canvas::reflect(TypeBuilder<Canvas>& t) {
     t.field("referenceWidth", &Canvas::referenceWidth)
         .field("referenceHeight", &Canvas::referenceHeight)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-        .field("sortOrder", &Canvas::sortOrder);
+        .field("sortOrder", &Canvas::sortOrder)
+        .field("navigation", &Canvas::navigation);
 }
 
 void UiRect::reflect(TypeBuilder<UiRect>& t) {

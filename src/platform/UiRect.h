@@ -29,6 +29,9 @@ public:
     // 0 scales with the screen's width, 1 with its height; in between mixes them.
     float matchWidthOrHeight = 0.5f;
     int sortOrder = 0;  // higher canvases draw on top and are hit first
+    // Keyboard and gamepad move the focus between its buttons and press them; Escape (or the
+    // gamepad's B) presses its cancel button. Off for the play scene's HUD, whose keys play.
+    bool navigation = false;
 
     static void reflect(TypeBuilder<Canvas>& t);
 };

@@ -19,7 +19,7 @@ bool shown(const std::vector<Ref<GameObject>>& list, int i) {
 
 }  // namespace
 
-int FormKeys::currentForm() const {
+int FormKeys::shownForm() {
     levelmanager* lm = levelmanager::instance.get();
     if (!lm) return -1;
     for (int form = 0; form < kForms; ++form)
@@ -33,7 +33,7 @@ void FormKeys::update() {
     if (!beastKey && !carKey) return;
     if (world().time().timeScale() <= 0.0f) return;
     levelmanager* lm = levelmanager::instance.get();
-    int form = currentForm();
+    int form = shownForm();
     if (!lm || form < 0 || !shown(lm->controls, form)) return;
     if (form == 1) lm->TigertoRobot();
     else if (form == 2) lm->CartoRobot();

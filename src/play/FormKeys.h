@@ -15,7 +15,7 @@ namespace mb {
 class FormKeys : public Component {
 public:
     // The form shown now (0 robot, 1 beast, 2 car), -1 during a change or without a level manager.
-    int currentForm() const;
+    static int shownForm();
 
     void update() override;
     static void reflect(TypeBuilder<FormKeys>& t);

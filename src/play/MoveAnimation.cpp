@@ -9,8 +9,10 @@
 namespace mb {
 
 void MoveAnimation::onEnable() {
+    // The state is played at the next update, once the animators (often on children, enabled
+    // after this) have started.
     moving_ = false;
-    playAll(idleState);
+    pending_ = true;
 }
 
 void MoveAnimation::update() {
@@ -18,7 +20,8 @@ void MoveAnimation::update() {
     if (!motor) return;
     Vec3 v = motor->velocity();
     bool now = std::sqrt(v.x * v.x + v.z * v.z) > movingSpeed;
-    if (now == moving_) return;
+    if (now == moving_ && !pending_) return;
+    pending_ = false;
     moving_ = now;
     playAll(moving_ ? movingState : idleState);
 }

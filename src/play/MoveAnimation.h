@@ -30,6 +30,7 @@ public:
 private:
     void playAll(const std::string& state);
     bool moving_ = false;
+    bool pending_ = true;
 };
 
 }  // namespace mb

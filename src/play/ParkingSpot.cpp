@@ -2,11 +2,14 @@
 
 #include <cmath>
 
+#include "platform/Audio.h"
 #include "platform/Image.h"
 #include "platform/Physics.h"
 #include "platform/Reflection.h"
 #include "platform/Renderer.h"
+#include "platform/Text.h"
 #include "platform/World.h"
+#include "play/PlayMessages.h"
 
 namespace mb {
 
@@ -29,6 +32,10 @@ void ParkingSpot::fixedUpdate() {
     if (bar->fillAmount() < 1.0f) return;
     done_ = true;
     if (MeshRenderer* m = marker.get(); m && doneMaterial) m->setMaterial(doneMaterial);
+    if (Text* t = title.get()) t->setText(doneText);
+    if (AudioSource* s = gameObject().getComponent<AudioSource>(); s && chime) s->playOneShot(chime);
+    if (PlayMessages* m = PlayMessages::in(world())) m->show(doneText, 4.0f);
+    if (GameObject* next = nextStep.get()) next->setActive(true);
     world().log().info("playground: the truck is parked");
 }
 
@@ -39,7 +46,11 @@ void ParkingSpot::reflect(TypeBuilder<ParkingSpot>& t) {
         .field("doneMaterial", &ParkingSpot::doneMaterial)
         .field("size", &ParkingSpot::size)
         .field("fillPerStep", &ParkingSpot::fillPerStep)
-        .field("maxSpeed", &ParkingSpot::maxSpeed);
+        .field("maxSpeed", &ParkingSpot::maxSpeed)
+        .field("title", &ParkingSpot::title)
+        .field("doneText", &ParkingSpot::doneText)
+        .field("chime", &ParkingSpot::chime)
+        .field("nextStep", &ParkingSpot::nextStep);
 }
 
 }  // namespace mb

@@ -2,12 +2,17 @@
 
 #include "platform/Reflection.h"
 #include "play/CarFormDriver.h"
+#include "play/ControlHints.h"
+#include "play/EngineSound.h"
+#include "play/FootstepSounds.h"
 #include "play/FollowCamera.h"
 #include "play/FormKeys.h"
+#include "play/MissionFeedback.h"
 #include "play/MoveAnimation.h"
 #include "play/ParkingSpot.h"
 #include "play/PauseKey.h"
 #include "play/PauseMenu.h"
+#include "play/PlayMessages.h"
 #include "play/PlayerWalker.h"
 #include "play/VehicleUser.h"
 #include "play/WorldBounds.h"
@@ -25,6 +30,11 @@ void registerPlayTypes(TypeRegistry& r) {
     r.add<WorldBounds>("WorldBounds");
     r.add<PauseKey>("PauseKey");
     r.add<PauseMenu>("PauseMenu");
+    r.add<PlayMessages>("PlayMessages");
+    r.add<ControlHints>("ControlHints");
+    r.add<MissionFeedback>("MissionFeedback");
+    r.add<FootstepSounds>("FootstepSounds");
+    r.add<EngineSound>("EngineSound");
 }
 
 }  // namespace mb

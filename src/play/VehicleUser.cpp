@@ -7,14 +7,19 @@
 #include "platform/Minimap.h"
 #include "platform/Physics.h"
 #include "platform/Reflection.h"
+#include "platform/Text.h"
 #include "platform/VehicleController.h"
 #include "platform/World.h"
 #include "play/DriveInput.h"
 #include "play/FollowCamera.h"
+#include "play/PlayMessages.h"
+#include "play/PlaySound.h"
 
 namespace mb {
 
 namespace {
+
+constexpr float kPromptInterval = 0.1f;  // seconds between looks for a vehicle in reach
 
 // Half the size of the vehicle's body: its box collider, else a car's.
 Vec3 halfExtents(const GameObject& vehicle) {
@@ -38,12 +43,13 @@ float distanceToBody(const GameObject& vehicle, Vec3 point) {
 
 VehicleController* VehicleUser::vehicle() const { return vehicle_.get(); }
 
-VehicleController* VehicleUser::vehicleInReach() const {
+VehicleController* VehicleUser::nearest(bool includeTaken) const {
     GameObject* p = player.get();
     if (!p || !p->activeInHierarchy()) return nullptr;
     VehicleController* best = nullptr;
     float bestDistance = reach;
     for (VehicleController* v : world().findAll<VehicleController>()) {
+        if (!includeTaken && v->hasDriver() && v->driver.get() != p) continue;
         float d = distanceToBody(v->gameObject(), p->transform().position());
         if (d <= bestDistance) {
             best = v;
@@ -53,6 +59,25 @@ VehicleController* VehicleUser::vehicleInReach() const {
     return best;
 }
 
+VehicleController* VehicleUser::vehicleInReach() const { return nearest(false); }
+
+bool VehicleUser::promptShown() const {
+    GameObject* o = prompt.get();
+    return o && o->activeSelf();
+}
+
+void VehicleUser::updatePrompt(VehicleController* inReach) {
+    GameObject* o = prompt.get();
+    if (!o) return;
+    bool show = inReach && !driving();
+    if (show)
+        if (Text* t = promptText.get()) {
+            std::string label = controlLabel(world().service<Input>(), Action::Vehicle);
+            t->setText((label.empty() ? std::string("In/Out") : label) + " \u2014 get in");
+        }
+    if (o->activeSelf() != show) o->setActive(show);
+}
+
 bool VehicleUser::enter(VehicleController& v) {
     GameObject* p = player.get();
     if (!p || driving()) return false;
@@ -60,6 +85,7 @@ bool VehicleUser::enter(VehicleController& v) {
     v.driver = p;
     v.setInput(0.0f, 0.0f, 0.0f);
     p->setActive(false);
+    playSound(world(), "door", v.transform().position());
     if (FollowCamera* cam = camera.get()) {
         walkingDistance_ = cam->distance;
         walkingHeight_ = cam->height;
@@ -98,21 +124,38 @@ void VehicleUser::exit() {
     float yaw = std::atan2(t.forward().x, t.forward().z) * kRadToDeg;
     p->transform().setPositionAndRotation({spot.x, std::max(spot.y, t.position().y), spot.z}, Quat::euler(0.0f, yaw, 0.0f));
     p->setActive(true);
+    playSound(world(), "door", t.position());
     if (FollowCamera* cam = camera.get()) cam->follow(p, walkingDistance_, walkingHeight_);
     if (Minimap* m = minimap.get()) m->setTarget(&p->transform());
 }
 
 void VehicleUser::update() {
+    if (world().time().timeScale() <= 0.0f) return;
     Input& input = world().service<Input>();
     VehicleController* v = vehicle_.get();
-    if (input.pressed(Action::Vehicle)) {
+    bool pressed = input.pressed(Action::Vehicle);
+    sinceLook_ += world().time().unscaledDeltaTime();
+    if (pressed || sinceLook_ >= kPromptInterval) {
+        inReach_ = v ? nullptr : vehicleInReach();
+        sinceLook_ = 0.0f;
+    }
+    VehicleController* inReach = v ? nullptr : inReach_.get();
+    if (pressed) {
         if (v) {
             exit();
+            updatePrompt(vehicleInReach());
             return;
         }
-        if (VehicleController* near = vehicleInReach()) enter(*near);
+        if (inReach) {
+            enter(*inReach);
+        } else if (GameObject* p = player.get(); p && p->activeInHierarchy()) {
+            if (PlayMessages* m = PlayMessages::in(world()))
+                m->show(nearest(true) ? "Someone else is driving that one" : "No vehicle within reach: walk up to one", 2.0f);
+        }
+        updatePrompt(nullptr);
         return;
     }
+    updatePrompt(inReach);
     if (!v) return;
     driveFromInput(*v, input);
 }
@@ -123,7 +166,9 @@ void VehicleUser::reflect(TypeBuilder<VehicleUser>& t) {
         .field("minimap", &VehicleUser::minimap)
         .field("reach", &VehicleUser::reach)
         .field("drivingDistance", &VehicleUser::drivingDistance)
-        .field("drivingHeight", &VehicleUser::drivingHeight);
+        .field("drivingHeight", &VehicleUser::drivingHeight)
+        .field("prompt", &VehicleUser::prompt)
+        .field("promptText", &VehicleUser::promptText);
 }
 
 }  // namespace mb

@@ -6,6 +6,12 @@
 // The vehicle action again gets out: the player stands beside the vehicle, on the first side that
 // is free (left, right, behind, ahead), facing the vehicle's way, and the camera follows it again.
 //
+// Within reach of a vehicle it can enter, `prompt` shows with "E — get in" in `promptText` (the
+// pad's button on a pad, the touch control's label on a touch screen); the vehicle action with
+// nothing to enter says why in the scene's PlayMessages. Getting in and out plays the door.
+// A vehicle someone else drives (`driver` set) can't be entered. Nothing happens while the game
+// is paused.
+//
 // Sits on an object that stays active while the player drives (the player's own object does not).
 
 #include "platform/Component.h"
@@ -15,6 +21,7 @@ namespace mb {
 
 class FollowCamera;
 class Minimap;
+class Text;
 class VehicleController;
 
 class VehicleUser : public Component {
@@ -25,11 +32,14 @@ public:
     float reach = 3.0f;  // metres between the player and the vehicle's body
     float drivingDistance = 11.0f;
     float drivingHeight = 2.4f;
+    Ref<GameObject> prompt;
+    Ref<Text> promptText;
 
     VehicleController* vehicle() const;
     bool driving() const { return vehicle() != nullptr; }
-    // The nearest vehicle within reach of the player, if any.
+    // The nearest vehicle within reach of the player that nobody else drives, if any.
     VehicleController* vehicleInReach() const;
+    bool promptShown() const;
     bool enter(VehicleController& vehicle);
     void exit();
 
@@ -37,7 +47,13 @@ public:
     static void reflect(TypeBuilder<VehicleUser>& t);
 
 private:
+    // The nearest vehicle within reach, taken or not.
+    VehicleController* nearest(bool includeTaken) const;
+    void updatePrompt(VehicleController* inReach);
+
     Ref<VehicleController> vehicle_;
+    Ref<VehicleController> inReach_;  // looked up every kPromptInterval seconds for the prompt
+    float sinceLook_ = 1e9f;
     float walkingDistance_ = 7.0f;
     float walkingHeight_ = 1.6f;
 };

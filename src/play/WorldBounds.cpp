@@ -29,7 +29,11 @@ bool WorldBounds::inside(Vec3 p) const {
 }
 
 void WorldBounds::fixedUpdate() {
-    sinceSafe_ += world().time().fixedDeltaTime();
+    float step = world().time().fixedDeltaTime();
+    sinceCheck_ += step;
+    if (sinceCheck_ + 1e-4f < checkInterval) return;
+    sinceSafe_ += sinceCheck_;
+    sinceCheck_ = 0.0f;
     bool takeSafe = sinceSafe_ >= safeInterval;
     if (takeSafe) sinceSafe_ = 0.0f;
     for (Rigidbody* body : world().findAll<Rigidbody>()) {
@@ -71,6 +75,7 @@ void WorldBounds::putBack(GameObject& o, Safe& safe) {
 void WorldBounds::reflect(TypeBuilder<WorldBounds>& t) {
     t.field("min", &WorldBounds::min)
         .field("max", &WorldBounds::max)
+        .field("checkInterval", &WorldBounds::checkInterval)
         .field("safeInterval", &WorldBounds::safeInterval)
         .field("lift", &WorldBounds::lift);
 }

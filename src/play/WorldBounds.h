@@ -2,8 +2,9 @@
 // Nothing leaves the world: every moving body (a vehicle, a character, a loose dynamic body) that
 // falls below the box's floor or drives out past its sides is put back, at rest, at the last
 // place where it was safe: a vehicle on its wheels, a character on the ground, anything else at
-// rest, each inside the box. Safe places are taken every `safeInterval` seconds; a body that has
-// none yet is set on the ground below the nearest point inside the box.
+// rest, each inside the box. The bodies are looked at every `checkInterval` seconds and safe
+// places taken every `safeInterval`; a body that has none yet is set on the ground below the
+// nearest point inside the box.
 //
 // One per scene, on any object that stays active; its box is the playable ground in world
 // coordinates. Kinematic bodies other than characters, and static colliders, are left alone.
@@ -20,6 +21,7 @@ class WorldBounds : public Component {
 public:
     Vec3 min{-120.0f, -10.0f, -120.0f};
     Vec3 max{120.0f, 500.0f, 120.0f};
+    float checkInterval = 0.1f;  // seconds between looks at the bodies
     float safeInterval = 0.25f;  // seconds between safe places
     float lift = 0.5f;           // metres above the safe place when put back
 
@@ -41,6 +43,7 @@ private:
 
     std::unordered_map<const GameObject*, Safe> safe_;
     float sinceSafe_ = 0.0f;
+    float sinceCheck_ = 0.0f;
     int putBacks_ = 0;
 };
 

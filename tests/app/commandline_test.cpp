@@ -57,6 +57,11 @@ TEST(CommandLine, KeepsTheValues) {
     r = parseCommandLine({"scenario", "a.txt", "b.txt"});
     ASSERT_TRUE(r.commandLine);
     EXPECT_EQ(r.commandLine->files, (Args{"a.txt", "b.txt"}));
+
+    // Buttons to press in a windowed run, in order.
+    r = parseCommandLine({"--press", "play", "--press=rightarrow", "--screenshot", "s.png", "--frames", "9"});
+    ASSERT_TRUE(r.commandLine) << r.error;
+    EXPECT_EQ(r.commandLine->presses, (Args{"play", "rightarrow"}));
 }
 
 TEST(CommandLine, RefusesBadCommandLinesWithAReason) {
@@ -86,6 +91,9 @@ TEST(CommandLine, RefusesBadCommandLinesWithAReason) {
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--headless", "--screenshot", "a.png", "--frames", "3"}, "--screenshot needs the window"},
         {{"--screenshot", "a.png"}, "--screenshot needs --frames N or --seconds S"},
+        {{"--headless", "--press", "play"}, "--press needs the window"},
+        {{"--press"}, "--press needs a value"},
+        {{"scenario", "a.txt", "--press", "play"}, "--screenshot are not used with them"},
         {{"--headless", "--scenario"}, "--scenario needs at least one file"},
         {{"scenario"}, "--scenario needs at least one file"},
         {{"scenario", "a.txt", "--frames", "3"}, "--frames"},

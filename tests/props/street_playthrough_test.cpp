@@ -2,6 +2,7 @@
 // a stick or WASD would), steps in front of a traffic car on the cross road, and walks away again.
 // The car honks once and stops short of the robot, and drives on one second after the robot left.
 // The test watches the scene as a player sees it; it moves nothing and calls no game operation.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -107,7 +108,11 @@ TEST_F(StreetPlaythrough, ACarHonksStopsShortOfTheRobotAndDrivesOnASecondAfterIt
     letGo();
     ASSERT_TRUE(car->isPaused()) << "the car stops when the robot steps into its zone";
     EXPECT_EQ(w().audio().countPlayed("horn"), hornsBefore + 1);
-    EXPECT_FLOAT_EQ(w().audio().played().back().volume, 0.7f);
+    // The robot's footsteps play too: look at the horn's own entry.
+    const auto& played = w().audio().played();
+    auto horn = std::find_if(played.rbegin(), played.rend(), [](const auto& p) { return p.clip == "horn"; });
+    ASSERT_NE(horn, played.rend());
+    EXPECT_FLOAT_EQ(horn->volume, 0.7f);
     for (int i = 0; i < 120; ++i) frame();
     float front = car->transform().position().x + 2.2f;
     EXPECT_LT(front, robotAt().x - 1.0f) << "stopped short of the robot";

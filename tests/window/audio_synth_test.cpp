@@ -30,10 +30,24 @@ TEST(SynthClips, EverySoundIsAudibleAndInRange) {
     EXPECT_TRUE(synthesize("nothing", kRate).empty());
 }
 
+TEST(SynthClips, TheEngineNotesRiseAndTheBeastStompsLowerThanTheRobotSteps) {
+    // Zero crossings a second: the pitch of each.
+    auto crossings = [](const std::vector<float>& s) {
+        int n = 0;
+        for (std::size_t i = 1; i < s.size(); ++i) n += (s[i - 1] < 0.0f) != (s[i] < 0.0f);
+        return n;
+    };
+    int low = crossings(synthesize("engine_low", kRate)), mid = crossings(synthesize("engine_mid", kRate)),
+        high = crossings(synthesize("engine_high", kRate));
+    EXPECT_LT(low, mid);
+    EXPECT_LT(mid, high);
+    EXPECT_GT(synthesize("stomp", kRate).size(), synthesize("footstep", kRate).size());
+}
+
 TEST(SynthClips, TheSameSoundEveryRun) { EXPECT_EQ(synthesize("explosion", kRate), synthesize("explosion", kRate)); }
 
 TEST(SynthClips, LoopsJoinWithoutAJump) {
-    for (const char* name : {"engine", "music"}) {
+    for (const char* name : {"engine", "engine_low", "engine_mid", "engine_high", "music"}) {
         std::vector<float> s = synthesize(name, kRate);
         ASSERT_GT(s.size(), 2u);
         // The step from the last sample back to the first is no bigger than steps inside the sound.

@@ -1,6 +1,6 @@
 // The GUI pass drawn with Dear ImGui into an offscreen GL ES 3 window: labels land where their
 // alignment puts them, textures fill their rectangle, a click on a button counts once, and the
-// calls are recorded as in the headless GUI.
+// calls are recorded as in the headless GUI; the touch controls show once a finger has touched.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 
 #include "engine/ui/ImGuiGui.h"
 #include "platform/Audio.h"
+#include "platform/Input.h"
 #include "platform/World.h"
 
 namespace mb {
@@ -195,6 +196,26 @@ TEST_F(ImGuiGuiTest, CursorLockIsSdlsRelativeMouseMode) {
     EXPECT_TRUE(world.gui().cursorLocked());
     world.gui().setCursorLocked(false);
     EXPECT_FALSE(SDL_GetRelativeMouseMode());
+}
+
+TEST_F(ImGuiGuiTest, TouchControlsAreDrawnOnceAFingerTouchesAndGoWithAKey) {
+    InputMap map;
+    map.touch.push_back({"jump", TouchControl::Kind::Button, 0.5f, 0.5f, 0.25f, 0.25f, 0.1f, "Jump"});
+    map.touch.push_back({"move", TouchControl::Kind::Stick, 0.0f, 0.5f, 0.4f, 0.5f, 0.12f, ""});
+    Input& input = world.service<Input>();
+    input.setMap(map);
+    auto drawn = [&] {
+        pass([](Gui&) {});
+        return std::pair{lit(160, 120, 240, 180), lit(0, 120, 128, kHeight)};
+    };
+    EXPECT_EQ(drawn(), (std::pair{0, 0}));
+    input.touchDown(1, 0.6f, 0.6f);
+    auto [button, stick] = drawn();
+    EXPECT_GT(button, 20);
+    EXPECT_GT(stick, 20);
+    input.touchUp(1);
+    input.setKey(Key::W, true);
+    EXPECT_EQ(drawn(), (std::pair{0, 0}));
 }
 
 }  // namespace

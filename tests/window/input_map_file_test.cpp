@@ -24,7 +24,8 @@ TEST(InputMapFile, TheGamesMapLoadsAndCoversEveryControlScheme) {
     std::vector<std::string> errors;
     ASSERT_TRUE(loadInputMap(kGameMap, map, errors)) << (errors.empty() ? "" : errors.front());
     // Every action has a key or mouse button, and a gamepad button; the game's actions a touch
-    // control too (the overlay is for developers at a keyboard).
+    // control too (the overlay is for developers at a keyboard, the menus' focus keys for players
+    // without a touch screen).
     for (int a = 0; a < kActionCount; ++a) {
         auto action = static_cast<Action>(a);
         const auto& list = map.buttons[static_cast<std::size_t>(a)];
@@ -34,6 +35,8 @@ TEST(InputMapFile, TheGamesMapLoadsAndCoversEveryControlScheme) {
         EXPECT_TRUE(has(ButtonSource::Device::Key) || has(ButtonSource::Device::Mouse)) << actionName(action);
         if (action == Action::Overlay) continue;
         EXPECT_TRUE(has(ButtonSource::Device::Pad)) << actionName(action);
+        // The menus' focus keys need no touch control: a finger taps the buttons themselves.
+        if (a >= static_cast<int>(Action::UiUp)) continue;
         EXPECT_TRUE(has(ButtonSource::Device::Touch)) << actionName(action);
     }
     EXPECT_TRUE(binds(map, Action::Overlay, "key:f3"));

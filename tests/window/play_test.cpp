@@ -3,6 +3,7 @@
 // by itself, so the tests look at what the components ask of the motor and the vehicle.
 #include <gtest/gtest.h>
 
+#include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/CharacterMotor.h"
 #include "platform/Input.h"
@@ -14,6 +15,8 @@
 #include "platform/VehicleController.h"
 #include "platform/World.h"
 #include "play/FollowCamera.h"
+#include "play/MoveAnimation.h"
+#include "play/Placement.h"
 #include "play/PlayTypes.h"
 #include "play/PlayerWalker.h"
 #include "play/VehicleUser.h"
@@ -189,6 +192,79 @@ TEST_F(PlayFixture, LookingUpAndDownStopsAtTheLimits) {
     input().setAxis(Axis::Look, {0, 500});
     frame();
     EXPECT_FLOAT_EQ(follow->pitch, follow->minPitch);
+}
+
+TEST_F(PlayFixture, PullingBackWalksBackwardsWithoutTurningAndShiftRuns) {
+    const struct {
+        const char* name;
+        Axis2 move;
+        bool run;
+        float forward, right, turn, speed;
+    } cases[] = {
+        {"back", {0, -1}, false, -0.6f, 0.0f, 0.0f, 1.0f},
+        {"back and to the side", {-0.5f, -0.8f}, false, -0.48f, -0.3f, 0.0f, 1.0f},
+        {"back while running: no run", {0, -1}, true, -0.6f, 0.0f, 0.0f, 1.0f},
+        {"ahead, running", {0, 1}, true, 1.0f, 0.0f, 0.0f, 1.8f},
+    };
+    float walk = motor->speed;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        input().setAxis(Axis::Move, c.move);
+        c.run ? input().press(Action::Run) : input().release(Action::Run);
+        frame();
+        EXPECT_NEAR(motor->forwardInput(), c.forward, 1e-3f);
+        EXPECT_NEAR(motor->rightInput(), c.right, 1e-3f);
+        EXPECT_NEAR(motor->turnInput(), c.turn, 1e-3f);
+        EXPECT_NEAR(motor->speed, walk * c.speed, 1e-3f);
+    }
+    input().setAxis(Axis::Move, {0, 0});
+    input().release(Action::Run);
+    frame();
+    EXPECT_FLOAT_EQ(motor->speed, walk);  // standing, the walking speed again
+}
+
+TEST_F(PlayFixture, TheModelRunsWhileTheCharacterMovesAndIdlesWhenItStands) {
+    Animator* legs = nullptr;
+    MoveAnimation* anim = nullptr;
+    {
+        World::BuildScope scope(world);
+        GameObject& leg = world.createObject("Leg", robot);
+        legs = &leg.addComponent<Animator>();
+        anim = &robot->addComponent<MoveAnimation>();
+        anim->animators = {legs};
+    }
+    frame();
+    EXPECT_EQ(legs->currentState(), "idle");
+    motor->setMeasured(true, {0, -3, 0.3f});  // falling straight down is not moving
+    frame();
+    EXPECT_EQ(legs->currentState(), "idle");
+    motor->setMeasured(true, {2, 0, 1});
+    frame();
+    EXPECT_EQ(legs->currentState(), "run");
+    EXPECT_TRUE(anim->moving());
+    motor->setMeasured(true, {0, 0, 0});
+    frame();
+    EXPECT_EQ(legs->currentState(), "idle");
+}
+
+TEST_F(PlayFixture, SettingUprightKeepsTheHeadingAndLiftsTheVehicle) {
+    truck->transform().setPositionAndRotation({4, 0.5f, 2}, Quat::euler(0, 90, 180));  // on its roof
+    EXPECT_FALSE(isUpright(*truck));
+    setUpright(*truck);
+    EXPECT_TRUE(isUpright(*truck));
+    EXPECT_NEAR(distance(truck->transform().position(), Vec3{4, 1.5f, 2}), 0.0f, 1e-4f);
+    Vec3 f = truck->transform().forward();
+    EXPECT_NEAR(f.x, 1.0f, 1e-3f);  // still facing +x
+    EXPECT_NEAR(f.y, 0.0f, 1e-3f);
+}
+
+TEST_F(PlayFixture, NoVehicleInReachWhileSomeoneElseDrivesIt) {
+    EXPECT_EQ(user->vehicleInReach(), vehicle);
+    GameObject& other = world.createObject("Someone");
+    vehicle->driver = &other;
+    EXPECT_EQ(user->vehicleInReach(), nullptr);
+    vehicle->driver = robot;  // the player's own
+    EXPECT_EQ(user->vehicleInReach(), vehicle);
 }
 
 }  // namespace

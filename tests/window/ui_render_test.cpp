@@ -7,6 +7,7 @@
 #include "engine/render/Gl.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/window/Window.h"
@@ -60,7 +61,7 @@ protected:
     }
 
     // Draws the UI over black and reads it back; `x`, `y` are fractions from the bottom left.
-    Picture draw(const Font& font) {
+    Picture draw(const Font& font, const UiFocus* focus = nullptr) {
         std::string error;
         ui = std::make_unique<UiRenderer>();
         EXPECT_TRUE(ui->init(font, error)) << error;
@@ -68,7 +69,7 @@ protected:
         glViewport(0, 0, w, h);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        ui->draw(layoutUi(world, static_cast<float>(w), static_cast<float>(h)), nullptr, w, h);
+        ui->draw(layoutUi(world, static_cast<float>(w), static_cast<float>(h)), nullptr, w, h, focus);
         return readFramebuffer(w, h);
     }
     static Color at(const Picture& p, float x, float y) {
@@ -102,6 +103,25 @@ TEST_F(UiRenderFixture, ANotInteractableButtonLooksDimmed) {
     EXPECT_GT(dim.b, 0.05f);
     panel->setActive(false);  // and an inactive panel is gone
     EXPECT_EQ(at(draw(none), 0.25f, 0.25f), (Color{0, 0, 0, 1}));
+}
+
+TEST_F(UiRenderFixture, TheFocusedButtonIsFramedAndBrighter) {
+    Font none;
+    const Color plain = at(draw(none), 0.75f, 0.25f);
+    world.findFirst<Canvas>()->navigation = true;
+    UiFocus focus;
+    int w = window->drawableWidth(), h = window->drawableHeight();
+    auto ui = layoutUi(world, static_cast<float>(w), static_cast<float>(h));
+    ASSERT_TRUE(focus.move(ui, UiFocus::Direction::Right));
+    ASSERT_EQ(focus.focusedButton(), button);
+    Picture p = draw(none, &focus);
+    const Color lit = at(p, 0.75f, 0.25f);
+    EXPECT_GT(lit.r + lit.g + lit.b, plain.r + plain.g + plain.b);  // the hovered look
+    // The frame just outside the button's left edge (x = 0.6): bright yellow over black.
+    const Color edge = at(p, 0.6f - 2.0f / static_cast<float>(p.width), 0.25f);
+    EXPECT_GT(edge.r, 0.9f);
+    EXPECT_GT(edge.g, 0.7f);
+    EXPECT_LT(edge.b, 0.5f);
 }
 
 }  // namespace

@@ -65,7 +65,9 @@ void HouseAds::build() {
     World::BuildScope scope(world_);
     tapsSeen_ = 0;
     GameObject& root = world_.createObject("House Ads");
-    root.addComponent<Canvas>().sortOrder = kSortOrder;
+    Canvas& canvas = root.addComponent<Canvas>();
+    canvas.sortOrder = kSortOrder;
+    canvas.navigation = true;  // Escape closes the interstitial
     root_ = &root;
 
     GameObject& banner = element(world_, "Banner", root, {0, 1, 0}, {1, 1, 0}, {0.5f, 1, 0}, {0, 0, 0}, {0, 50, 0});

@@ -1,5 +1,8 @@
 #include "engine/audio/SynthClips.h"
 
+#include "engine/audio/CombatClips.h"
+#include "engine/audio/SynthNoise.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -12,19 +15,7 @@ namespace {
 
 constexpr float kTwoPi = 6.28318530717958647692f;
 
-// A small fixed-seed noise source: the same sounds every run.
-class Noise {
-public:
-    float next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return static_cast<float>(state_) / 2147483648.0f - 1.0f;
-    }
-
-private:
-    std::uint32_t state_ = 0x9e3779b9u;
-};
+using Noise = SynthNoise;
 
 enum class Wave { Sine, Square, Triangle, Saw };
 
@@ -140,13 +131,87 @@ std::vector<float> horn(int rate) {
 }
 
 // One second: every partial and the firing rhythm make whole cycles, so it loops seamlessly.
-std::vector<float> engine(int rate) {
+// `base` and `firing` are whole numbers of hertz.
+std::vector<float> engine(int rate, float base = 55.0f, float firing = 11.0f) {
     Buffer b(rate, 1.0f);
     for (std::size_t i = 0; i < b.s.size(); ++i) {
         float t = b.t(i);
         float x = 0.0f;
-        for (int h = 1; h <= 6; ++h) x += std::sin(kTwoPi * 55.0f * static_cast<float>(h) * t) / static_cast<float>(h);
-        b.s[i] = x * (0.7f + 0.3f * std::sin(kTwoPi * 11.0f * t));
+        for (int h = 1; h <= 6; ++h) x += std::sin(kTwoPi * base * static_cast<float>(h) * t) / static_cast<float>(h);
+        b.s[i] = x * (0.7f + 0.3f * std::sin(kTwoPi * firing * t));
+    }
+    normalize(b.s, 0.6f);
+    return b.s;
+}
+
+// ---- the player's sounds: steps, engine notes, tyres, doors, the mission chime ----
+
+// A footstep: a soft low thud under a short scuff of grit. `weight` 1 for the robot, more for the
+// beast's stomp (lower and longer).
+std::vector<float> footstep(int rate, float weight) {
+    Buffer b(rate, 0.1f + 0.08f * weight);
+    Noise n;
+    float phase = 0.0f, low = 0.0f;
+    for (std::size_t i = 0; i < b.s.size(); ++i) {
+        float t = b.t(i);
+        float freq = (110.0f + 90.0f * std::exp(-t / 0.02f)) / weight;
+        phase += freq / static_cast<float>(rate);
+        low += 0.3f * (n.next() - low);
+        b.s[i] = 0.8f * std::sin(kTwoPi * phase) * std::exp(-t / (0.025f * weight)) +
+                 0.5f * low * std::exp(-t / 0.012f);
+    }
+    normalize(b.s, 0.5f + 0.2f * std::min(weight - 1.0f, 1.0f));
+    return b.s;
+}
+
+// Tyres sliding: a wavering squeal over road noise, faded in and out.
+std::vector<float> screech(int rate) {
+    Buffer b(rate, 0.9f);
+    Noise n;
+    float length = b.t(b.s.size()), phase = 0.0f, band = 0.0f, prev = 0.0f;
+    for (std::size_t i = 0; i < b.s.size(); ++i) {
+        float t = b.t(i);
+        float freq = 1900.0f + 160.0f * std::sin(kTwoPi * 7.0f * t) + 60.0f * std::sin(kTwoPi * 23.0f * t);
+        phase += freq / static_cast<float>(rate);
+        float x = n.next();
+        band += 0.5f * ((x - prev) - band);  // hiss: noise with the lows taken out
+        prev = x;
+        float env = std::min(1.0f, t / 0.04f) * std::min(1.0f, (length - t) / 0.25f);
+        b.s[i] = env * (0.6f * wave(Wave::Triangle, phase) + 0.35f * band);
+    }
+    normalize(b.s, 0.55f);
+    return b.s;
+}
+
+// A car door: the latch's click, then the heavy thunk of the door closing.
+std::vector<float> door(int rate) {
+    Buffer b(rate, 0.4f);
+    Noise n;
+    float phase = 0.0f;
+    for (std::size_t i = 0; i < b.s.size(); ++i) {
+        float t = b.t(i);
+        float latch = t < 0.03f ? (0.6f * std::sin(kTwoPi * 2600.0f * t) + 0.4f * n.next()) * std::exp(-t / 0.004f) : 0.0f;
+        float u = t - 0.06f;
+        float thunk = 0.0f;
+        if (u > 0.0f) {
+            phase += (70.0f + 60.0f * std::exp(-u / 0.03f)) / static_cast<float>(rate);
+            thunk = std::min(1.0f, u / 0.003f) * (0.9f * std::sin(kTwoPi * phase) + 0.3f * n.next()) * std::exp(-u / 0.07f);
+        }
+        b.s[i] = latch + thunk;
+    }
+    normalize(b.s, 0.7f);
+    return b.s;
+}
+
+// Mission complete: a bright rising arpeggio of bell tones (C, E, G, high C).
+std::vector<float> chime(int rate) {
+    Buffer b(rate, 1.6f);
+    const int notes[] = {72, 76, 79, 84};
+    for (int k = 0; k < 4; ++k) {
+        float start = 0.12f * static_cast<float>(k);
+        float f = midiFrequency(notes[k]);
+        addNote(b, start, 1.6f - start - 0.01f, f, Wave::Sine, 0.5f, 0.45f);
+        addNote(b, start, 1.6f - start - 0.01f, 2.76f * f, Wave::Sine, 0.12f, 0.15f);  // the bell's overtone
     }
     normalize(b.s, 0.6f);
     return b.s;
@@ -213,7 +278,9 @@ std::string lower(std::string_view s) {
 }  // namespace
 
 const std::vector<std::string>& synthSoundNames() {
-    static const std::vector<std::string> names{"click", "typing", "hit", "explosion", "horn", "engine", "music"};
+    static const std::vector<std::string> names{"click", "typing", "hit", "explosion", "horn", "engine", "music",
+                                                "footstep", "stomp", "engine_low", "engine_mid", "engine_high",
+                                                "screech", "door", "chime"};
     return names;
 }
 
@@ -226,6 +293,8 @@ std::string synthSoundFor(std::string_view clipName) {
         {"hit", "hit"}, {"shot", "hit"}, {"gun", "hit"}, {"fire", "hit"},
     }};
     for (const std::string& known : synthSoundNames())
+        if (name == known) return known;
+    for (const std::string& known : combatSoundNames())
         if (name == known) return known;
     for (const auto& [word, sound] : themes)
         if (name.find(word) != std::string::npos) return sound;
@@ -241,7 +310,15 @@ std::vector<float> synthesize(std::string_view sound, int sampleRate) {
     if (sound == "horn") return horn(sampleRate);
     if (sound == "engine") return engine(sampleRate);
     if (sound == "music") return music(sampleRate);
-    return {};
+    if (sound == "footstep") return footstep(sampleRate, 1.0f);
+    if (sound == "stomp") return footstep(sampleRate, 2.2f);
+    if (sound == "engine_low") return engine(sampleRate, 45.0f, 9.0f);
+    if (sound == "engine_mid") return engine(sampleRate, 70.0f, 14.0f);
+    if (sound == "engine_high") return engine(sampleRate, 105.0f, 21.0f);
+    if (sound == "screech") return screech(sampleRate);
+    if (sound == "door") return door(sampleRate);
+    if (sound == "chime") return chime(sampleRate);
+    return synthesizeCombat(sound, sampleRate);
 }
 
 }  // namespace mb

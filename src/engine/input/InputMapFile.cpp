@@ -235,8 +235,16 @@ bool parseInputMap(const std::string& text, const std::string& origin, InputMap&
         r.expected("(document)", "an object", doc);
         return false;
     }
-    r.onlyKnown(doc, "", {"deadZone", "touch", "actions", "axes"});
+    r.onlyKnown(doc, "", {"deadZone", "touchControls", "touch", "actions", "axes"});
     InputMap map;
+    if (doc.contains("touchControls")) {
+        const json& v = doc["touchControls"];
+        std::string shown = v.is_string() ? v.get<std::string>() : std::string();
+        if (shown == "auto") map.touchDisplay = TouchDisplay::Auto;
+        else if (shown == "always") map.touchDisplay = TouchDisplay::Always;
+        else if (shown == "never") map.touchDisplay = TouchDisplay::Never;
+        else r.expected("touchControls", "\"auto\", \"always\" or \"never\"", v);
+    }
     if (r.number(doc, "deadZone", "", map.deadZone) && (map.deadZone < 0.0f || map.deadZone >= 1.0f))
         r.fail("deadZone", "expected a number from 0 up to (not including) 1");
     // Touch controls first: bindings refer to them by name.

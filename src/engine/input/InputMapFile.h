@@ -3,6 +3,7 @@
 //
 //   {
 //     "deadZone": 0.2,
+//     "touchControls": "auto",   // the on-screen controls: "auto" (after a touch), "always", "never"
 //     "touch":   [{"name": "jump", "kind": "button", "rect": [x, y, w, h], "label": "Jump"},
 //                 {"name": "move", "kind": "stick", "rect": [...], "radius": 0.12}, ...],
 //     "actions": {"jump": ["key:space", "pad:a", "touch:jump"], ...},

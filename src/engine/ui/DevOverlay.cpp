@@ -2,12 +2,17 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/Input.h"
 #include "platform/World.h"
 
 namespace mb {
+
+namespace {
+constexpr float kTextSize = 14.0f;  // pixels: small enough for the strip under the play controls
+}
 
 void FrameRateMeter::add(float unscaledStep) {
     if (unscaledStep <= 0.0f) return;
@@ -37,10 +42,12 @@ void DevOverlay::draw() const {
         std::snprintf(text, sizeof text, "-- fps");
     ImDrawList* dl = ImGui::GetForegroundDrawList();
     ImFont* font = ImGui::GetFont();
-    float size = ImGui::GetFontSize();
+    float size = std::min(ImGui::GetFontSize(), kTextSize);
     ImVec2 extent = font->CalcTextSizeA(size, 1e9f, 0.0f, text);
-    float width = ImGui::GetIO().DisplaySize.x;
-    ImVec2 at((width - extent.x) * 0.5f, 4.0f);
+    ImVec2 screen = ImGui::GetIO().DisplaySize;
+    // The bottom right corner, below the play controls and clear of the timer, the hints and the
+    // minimap.
+    ImVec2 at(screen.x - extent.x - 10.0f, screen.y - extent.y - 4.0f);
     dl->AddRectFilled(ImVec2(at.x - 8, at.y - 2), ImVec2(at.x + extent.x + 8, at.y + extent.y + 2),
                       IM_COL32(0, 0, 0, 160), 4.0f);
     dl->AddText(font, size, at, IM_COL32(255, 255, 120, 255), text);

@@ -1,5 +1,6 @@
 #pragma once
-// The developer overlay: a frame-rate readout at the top of the screen, shown and hidden with
+// The developer overlay: a small frame-rate readout in the bottom right corner of the screen
+// (where it covers neither the level timer nor the play controls), shown and hidden with
 // the "overlay" action (F3). Drawn with Dear ImGui by the windowed GUI.
 
 namespace mb {

@@ -286,7 +286,7 @@ bool ImGuiGui::button(const GuiRect& r, const std::string& text) {
 
 void ImGuiGui::drawTouchControls() {
     const Input& input = world_.service<Input>();
-    if (!input.touchInUse()) return;
+    if (!input.touchControlsShown()) return;
     const InputMap& map = input.map();
     const auto& views = input.touchViews();
     ImVec2 screen = ImGui::GetIO().DisplaySize;

@@ -45,6 +45,7 @@ void layoutChildren(GameObject& o, int parentIndex, float scale, std::vector<UiE
         const UiElement& parent = out[static_cast<std::size_t>(parentIndex)];
         UiElement e;
         e.object = &child;
+        e.canvas = parent.canvas;
         e.parent = parentIndex;
         e.scale = scale;
         const UiRect* r = child.getComponent<UiRect>();
@@ -100,6 +101,7 @@ std::vector<UiElement> layoutUi(World& world, float w, float h) {
     for (Canvas* c : canvases) {
         UiElement root;
         root.object = &c->gameObject();
+        root.canvas = c;
         root.rect = {0, 0, w, h};
         root.clip = root.rect;
         root.scale = canvasScale(*c, w, h);

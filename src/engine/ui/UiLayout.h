@@ -37,6 +37,7 @@ ScreenRect placeRect(const UiRect& rect, const ScreenRect& parent, float scale);
 
 struct UiElement {
     GameObject* object = nullptr;
+    const Canvas* canvas = nullptr;  // the canvas it is on
     int parent = -1;        // index of the parent element, -1 for a canvas root
     ScreenRect rect;
     ScreenRect clip;        // what of it may show (scroll areas cut their content)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiPointer.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -197,7 +198,19 @@ void UiRenderer::flush() {
     vertices_.clear();
 }
 
-void UiRenderer::draw(const std::vector<UiElement>& ui, const UiPointer* pointer, int width, int height) {
+// The focus frame: a bright border just outside the control.
+void UiRenderer::frame(const UiElement& e) {
+    const ScreenRect& r = e.rect;
+    const float w = std::max(2.0f, 4.0f * e.scale);
+    const Color c{1.0f, 0.86f, 0.3f, 1.0f};
+    solid({r.x - w, r.y - w, r.width + 2 * w, w}, c);
+    solid({r.x - w, r.top(), r.width + 2 * w, w}, c);
+    solid({r.x - w, r.y, w, r.height}, c);
+    solid({r.right(), r.y, w, r.height}, c);
+}
+
+void UiRenderer::draw(const std::vector<UiElement>& ui, const UiPointer* pointer, int width, int height,
+                      const UiFocus* focus) {
     if (!program_ || ui.empty()) return;
     width_ = width;
     height_ = height;
@@ -223,10 +236,15 @@ void UiRenderer::draw(const std::vector<UiElement>& ui, const UiPointer* pointer
             slider(e);
         } else if (e.image) {
             Color c = e.image->color;
-            if (e.button) c = buttonTint(c, buttonState(*e.button, pointer));
+            if (e.button) {
+                ButtonState state = buttonState(*e.button, pointer);
+                if (state == ButtonState::Normal && focus && focus->isFocused(e)) state = ButtonState::Hovered;
+                c = buttonTint(c, state);
+            }
             filledImage(e, c);
         }
         if (e.text) text(e);
+        if (focus && focus->isFocused(e)) frame(e);
     }
     flush();
     glBindVertexArray(0);

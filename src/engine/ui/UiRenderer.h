@@ -14,6 +14,7 @@
 namespace mb {
 
 class Button;
+class UiFocus;
 class UiPointer;
 
 // The colour a button's image takes in each state.
@@ -31,7 +32,10 @@ public:
     // Builds the shader and uploads the font's atlas; false with the reason on failure. Without a
     // loaded font everything but the text still draws.
     bool init(const Font& font, std::string& error);
-    void draw(const std::vector<UiElement>& ui, const UiPointer* pointer, int width, int height);
+    // The control that has the keyboard's or gamepad's focus, if any, gets the hovered look and a
+    // bright frame.
+    void draw(const std::vector<UiElement>& ui, const UiPointer* pointer, int width, int height,
+              const UiFocus* focus = nullptr);
 
 private:
     void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c);
@@ -39,6 +43,7 @@ private:
     void filledImage(const UiElement& e, Color c);
     void text(const UiElement& e);
     void slider(const UiElement& e);
+    void frame(const UiElement& e);
     void setClip(const ScreenRect& clip);
     void flush();
 

@@ -1,0 +1,13 @@
+#include "engine/window/SdlDesktop.h"
+
+#include <SDL.h>
+
+#include "platform/Log.h"
+
+namespace mb {
+
+void SdlDesktop::openAddress(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) log_.warning("could not open " + url + ": " + SDL_GetError());
+}
+
+}  // namespace mb

@@ -1,0 +1,24 @@
+#include "kit/ShotRay.h"
+
+#include "platform/Damageable.h"
+
+namespace mb {
+
+GameObject* shooterBody(GameObject* shooter) {
+    if (!shooter) return nullptr;
+    if (Damageable* d = damageableOf(*shooter)) return &d->gameObject();
+    return shooter;
+}
+
+std::optional<RaycastHit> firstHit(Physics& physics, Vec3 origin, Vec3 direction, float maxDistance,
+                                   const GameObject* ignore) {
+    if (maxDistance <= 0.0f || direction.lengthSquared() <= 0.0f) return std::nullopt;
+    for (const RaycastHit& hit : physics.raycastAll(origin, direction, maxDistance, false)) {
+        if (!hit.collider) continue;
+        if (ignore && hit.collider->gameObject().transform().isChildOf(ignore->transform())) continue;
+        return hit;
+    }
+    return std::nullopt;
+}
+
+}  // namespace mb
