@@ -321,6 +321,17 @@ std::function<StepOutcome(ScenarioRun&)> withPlayer(F f) {
     };
 }
 
+// As withPlayer, with the object the line names.
+template <class F>
+std::function<StepOutcome(ScenarioRun&)> withPlayerAnd(std::string ref, F f) {
+    return withPlayer([ref = std::move(ref), f](ScenarioRun& run, const Player& p) -> StepOutcome {
+        std::string why;
+        GameObject* o = run.find(ref, why);
+        if (!o) return StepOutcome::error(why);
+        return f(run, p, *o);
+    });
+}
+
 }  // namespace
 
 const std::vector<std::string>& autopilotVerbs() {
@@ -340,13 +351,10 @@ bool parseAutopilotStep(const std::string& verb, const Words& a, ScenarioStep& s
         if (a.empty() || a.size() > 2) return usage("walkto OBJECT [RADIUS]");
         if (!optionalNumber(a, 1, 1.5, "the radius", radius, error)) return false;
         std::string ref = a[0].text;
-        step.run = withPlayer([ref, radius](ScenarioRun& run, const Player& p) {
-            std::string why;
-            GameObject* goal = run.find(ref, why);
-            if (!goal) return StepOutcome::error(why);
+        step.run = withPlayerAnd(ref, [ref, radius](ScenarioRun& run, const Player& p, GameObject& goal) {
             auto r = static_cast<float>(radius);
-            return walkUntil(run, p, *goal, r, ref, [goal, r](Vec3 at) {
-                return flat(goal->transform().position() - at).length() <= r;
+            return walkUntil(run, p, goal, r, ref, [&goal, r](Vec3 at) {
+                return flat(goal.transform().position() - at).length() <= r;
             });
         });
         return true;
@@ -354,11 +362,8 @@ bool parseAutopilotStep(const std::string& verb, const Words& a, ScenarioStep& s
     if (verb == "enter") {
         if (a.size() != 1) return usage("enter VEHICLE");
         std::string ref = a[0].text;
-        step.run = withPlayer([ref](ScenarioRun& run, const Player& p) {
-            std::string why;
-            GameObject* v = run.find(ref, why);
-            if (!v) return StepOutcome::error(why);
-            return enterVehicle(run, p, *v, ref);
+        step.run = withPlayerAnd(ref, [ref](ScenarioRun& run, const Player& p, GameObject& vehicle) {
+            return enterVehicle(run, p, vehicle, ref);
         });
         return true;
     }
@@ -378,11 +383,8 @@ bool parseAutopilotStep(const std::string& verb, const Words& a, ScenarioStep& s
         if (a.empty() || a.size() > 2) return usage("driveto OBJECT [SPEED]");
         if (!optionalNumber(a, 1, 12.0, "the speed", speed, error)) return false;
         std::string ref = a[0].text;
-        step.run = withPlayer([ref, speed](ScenarioRun& run, const Player& p) {
-            std::string why;
-            GameObject* goal = run.find(ref, why);
-            if (!goal) return StepOutcome::error(why);
-            return driveTo(run, p, *goal, static_cast<float>(speed), 3.0f, ref);
+        step.run = withPlayerAnd(ref, [ref, speed](ScenarioRun& run, const Player& p, GameObject& goal) {
+            return driveTo(run, p, goal, static_cast<float>(speed), 3.0f, ref);
         });
         return true;
     }
