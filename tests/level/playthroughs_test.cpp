@@ -22,15 +22,24 @@ std::vector<fs::path> playthroughs() {
     return files;
 }
 
-TEST(LevelPlaythroughs, EveryLevelFilePasses) {
-    std::vector<fs::path> files = playthroughs();
-    ASSERT_GE(files.size(), 8u);
-    for (const fs::path& file : files) {
-        SCOPED_TRACE(file.filename().string());
-        ScenarioFileRun run = runShippedScenario(file);
-        EXPECT_EQ(run.status, 0) << run.output;
-    }
+TEST(LevelPlaythroughs, EveryLevelHasItsFilesAndTheLosingOnes) {
+    std::vector<std::string> names;
+    for (const fs::path& f : playthroughs()) names.push_back(f.stem().string());
+    for (const char* want : {"level01", "level02", "level03", "level04", "level05", "level06", "level01_timeout",
+                             "level05_water"})
+        EXPECT_NE(std::find(names.begin(), names.end(), want), names.end()) << want;
 }
+
+// One test per file, so that each runs (and is timed) on its own.
+class LevelPlaythrough : public ::testing::TestWithParam<fs::path> {};
+
+TEST_P(LevelPlaythrough, Passes) {
+    ScenarioFileRun run = runShippedScenario(GetParam());
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LevelPlaythrough, ::testing::ValuesIn(playthroughs()),
+                         [](const ::testing::TestParamInfo<fs::path>& info) { return info.param.stem().string(); });
 
 // A playthrough proves a level only through what a player can do: after the scene has loaded it
 // may not place objects, deliver triggers, call operations or change stored values.
