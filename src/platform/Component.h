@@ -94,6 +94,7 @@ private:
     bool live_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
+    std::uint8_t passes_ = 0;  // the per-frame passes it overrides, set when added to its object
     std::uint64_t sequence_ = 0;
 };
 
