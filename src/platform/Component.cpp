@@ -11,8 +11,6 @@ Component::Component(const Component& other)
 
 Transform& Component::transform() const { return object_->transform(); }
 
-World& Component::world() const { return object_->world(); }
-
 void Component::setEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;

@@ -39,7 +39,7 @@ public:
 
     GameObject& gameObject() const { return *object_; }
     Transform& transform() const;
-    World& world() const;
+    World& world() const { return *world_; }
     const TypeInfo& typeInfo() const { return *type_; }
 
     bool enabled() const { return enabled_; }
@@ -87,6 +87,7 @@ private:
     friend class World;
     friend class GameObject;
     GameObject* object_ = nullptr;
+    World* world_ = nullptr;  // the object's, kept here for the per-frame steps
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
