@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BulletPhysics.h"
+#include "engine/prefs/PreferencePath.h"
 #include "engine/render/Gl.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Screenshot.h"
@@ -135,6 +137,17 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     const Clock::time_point started = Clock::now();
     const WindowedRun& run = request;
     const bool counted = run.frames || run.seconds;
+    // With --verbose, a line per phase of the start-up: how long it took, and when it ended.
+    Clock::time_point phaseStart = started;
+    auto phase = [&](const std::string& name, double ms, const std::string& note = {}) {
+        if (run.verbose)
+            out << "start-up: " << name << " " << ms << " ms (at " << millisecondsSince(started) << " ms)"
+                << (note.empty() ? "" : ", " + note) << "\n";
+        phaseStart = Clock::now();
+    };
+    auto phaseDone = [&](const std::string& name, const std::string& note = {}) {
+        phase(name, millisecondsSince(phaseStart), note);
+    };
 
     Game game(run.game, [&err, verbose = run.verbose](Log::Level level, const std::string& line) {
         if (verbose || level != Log::Level::Info) err << "[" << toString(level) << "] " << line << "\n";
@@ -146,6 +159,7 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
         err << "morphbot: " << error << "\n";
         return 1;
     }
+    phaseDone("assets");
 
     WindowOptions wo;
     wo.vsync = !counted;
@@ -155,14 +169,26 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
         return 1;
     }
     if (run.verbose) out << "window: " << window->description() << "\n";
+    phase("window", window->windowMilliseconds());
+    phase("context", window->contextMilliseconds());
 
+    // The graphics quality the settings stored last (the settings panel applies it again when it opens).
+    world.graphics().setQualityLevel(static_cast<int>(std::nearbyint(keys::quality.read(world.prefs()))));
+
+    Font font;
+    const std::optional<std::filesystem::path> cache = resolveCacheFolder(processEnv);
+    if (!font.load(kUiFont, cache.value_or(std::filesystem::path()), error))
+        world.log().warning("ui: " + error + "; the user interface draws without text");
+    phaseDone("fonts", font.fromCache() ? "from the cache" : cache ? "baked into the cache" : "baked");
+
+    // Only the shaders that the quality level draws with are built now; the others when first needed.
     auto scene = std::make_unique<SceneRenderer>();
     if (!scene->init(error)) {
         err << "morphbot: the renderer cannot start on " << window->description() << ": " << error << "\n";
         return 1;
     }
-    Font font;
-    if (!font.load(kUiFont, error)) world.log().warning("ui: " + error + "; the user interface draws without text");
+    scene->prepare(world.graphics().qualityLevel());
+    const double sceneShadersMs = millisecondsSince(phaseStart);
     auto ui = std::make_unique<UiRenderer>();
     if (!ui->init(font, error)) {
         world.log().warning("ui: " + error + "; the user interface is not drawn");
@@ -170,23 +196,28 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     }
     UiPointer pointer;
     PointerBridge bridge(world, *window, pointer);
+    const double uiShadersMs = millisecondsSince(phaseStart) - sceneShadersMs;
 
     ImGuiGui& gui = world.service<ImGuiGui>();
     if (!gui.init(window->sdlWindow(), window->glContext(), error))
         world.log().warning("gui: " + error + "; the onGUI passes draw nothing");
+    const double guiShadersMs = millisecondsSince(phaseStart) - sceneShadersMs - uiShadersMs;
+    phaseDone("shaders", "scene " + std::to_string(sceneShadersMs) + " ms (quality " +
+                             std::to_string(world.graphics().qualityLevel()) + "), ui " + std::to_string(uiShadersMs) +
+                             " ms, gui " + std::to_string(guiShadersMs) + " ms");
     InputSystem& input = world.service<InputSystem>();
     input.open((run.game.assetDir / "input.json").string(), window->drawableWidth(), window->drawableHeight());
-    // Sound for play; a counted run (screenshots, measurements) stays quiet.
-    if (!counted) world.service<AudioSystem>().open();
+    // Sound for play, opened once the first frame is up; a counted run (screenshots, measurements)
+    // stays quiet.
+    phaseDone("audio", counted ? "none in a counted run" : "the device opens after the first frame");
 
-    // The graphics quality the settings stored last (the settings panel applies it again when it opens).
-    world.graphics().setQualityLevel(static_cast<int>(std::nearbyint(keys::quality.read(world.prefs()))));
     error.clear();
     if (!game.loadFirstScene(error)) {
         err << "morphbot: " << error << "\n";
         gui.shutdown();
         return 1;
     }
+    phaseDone("scene load");
 
     float frameStep = 1.0f / 60.0f;
     bool capture = false;
@@ -232,8 +263,16 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
         capture = lastFrame && run.screenshot.has_value();
 
         world.frame(step);
-        if (firstFrameMs < 0) firstFrameMs = millisecondsSince(started);
-        else frameTimes.push_back(millisecondsSince(frameStart));  // one whole turn of the loop
+        if (firstFrameMs < 0) {
+            firstFrameMs = millisecondsSince(started);
+            phaseDone("first frame");
+            if (!counted) {
+                world.service<AudioSystem>().open();
+                phaseDone("audio", "the device, after the first frame");
+            }
+        } else {
+            frameTimes.push_back(millisecondsSince(frameStart));  // one whole turn of the loop
+        }
         frameStart = Clock::now();
         ++frame;
         if (world.application().quitRequested() || lastFrame) quit = true;
