@@ -207,6 +207,7 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
                              " ms, gui " + std::to_string(guiShadersMs) + " ms");
     InputSystem& input = world.service<InputSystem>();
     input.open((run.game.assetDir / "input.json").string(), window->drawableWidth(), window->drawableHeight());
+    phaseDone("input");
     // Sound for play, opened once the first frame is up; a counted run (screenshots, measurements)
     // stays quiet.
     phaseDone("audio", counted ? "none in a counted run" : "the device opens after the first frame");
