@@ -38,7 +38,7 @@ public:
     ~Component() override = default;
 
     GameObject& gameObject() const { return *object_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
     World& world() const { return *world_; }
     const TypeInfo& typeInfo() const { return *type_; }
 
@@ -87,7 +87,8 @@ private:
     friend class World;
     friend class GameObject;
     GameObject* object_ = nullptr;
-    World* world_ = nullptr;  // the object's, kept here for the per-frame steps
+    World* world_ = nullptr;  // the object's world and transform, kept here for the per-frame steps
+    Transform* transform_ = nullptr;
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
