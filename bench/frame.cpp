@@ -1,6 +1,7 @@
 // The cost of one World::frame of 1/60 s with many active components, each with an update that
-// does a little work (a turn of its object); the same with the work in fixedUpdate; and with
-// components that do nothing, which is the frame's own cost per component.
+// does a little work (a turn of its object); the same with the work in fixedUpdate; with an update
+// that only adds the frame time to a field, which is the dispatch cost per component on its own;
+// and with components that do nothing, which is the frame's own cost per component.
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +36,14 @@ public:
     static void reflect(mb::TypeBuilder<FixedSpinner>& t) { t.base<Spinner>(); }
 };
 
+class Counter : public mb::Component {
+public:
+    float speed = 0.0f;
+    float total = 0.0f;
+
+    void update() override { total += world().time().deltaTime(); }
+};
+
 class Idle : public mb::Component {
 public:
     float speed = 0.0f;
@@ -64,10 +73,12 @@ void frameWith(benchmark::State& state) {
 
 void BM_FrameUpdate(benchmark::State& state) { frameWith<Spinner>(state); }
 void BM_FrameFixedUpdate(benchmark::State& state) { frameWith<FixedSpinner>(state); }
+void BM_FrameTrivialUpdate(benchmark::State& state) { frameWith<Counter>(state); }
 void BM_FrameIdle(benchmark::State& state) { frameWith<Idle>(state); }
 
 }  // namespace
 
 BENCHMARK(BM_FrameUpdate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameFixedUpdate)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameTrivialUpdate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameIdle)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/PointerCapture.h"
 #include "engine/physics/BulletPhysics.h"
+#include "engine/prefs/PreferencePath.h"
 #include "engine/render/Gl.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Screenshot.h"
@@ -156,6 +158,17 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     const Clock::time_point started = Clock::now();
     const WindowedRun& run = request;
     const bool counted = run.frames || run.seconds;
+    // With --verbose, a line per phase of the start-up: how long it took, and when it ended.
+    Clock::time_point phaseStart = started;
+    auto phase = [&](const std::string& name, double ms, const std::string& note = {}) {
+        if (run.verbose)
+            out << "start-up: " << name << " " << ms << " ms (at " << millisecondsSince(started) << " ms)"
+                << (note.empty() ? "" : ", " + note) << "\n";
+        phaseStart = Clock::now();
+    };
+    auto phaseDone = [&](const std::string& name, const std::string& note = {}) {
+        phase(name, millisecondsSince(phaseStart), note);
+    };
 
     Game game(run.game, [&err, verbose = run.verbose](Log::Level level, const std::string& line) {
         if (verbose || level != Log::Level::Info) err << "[" << toString(level) << "] " << line << "\n";
@@ -167,6 +180,7 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
         err << "morphbot: " << error << "\n";
         return 1;
     }
+    phaseDone("assets");
 
     WindowOptions wo;
     wo.vsync = !counted;
@@ -176,14 +190,26 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
         return 1;
     }
     if (run.verbose) out << "window: " << window->description() << "\n";
+    phase("window", window->windowMilliseconds());
+    phase("context", window->contextMilliseconds());
 
+    // The graphics quality the settings stored last (the settings panel applies it again when it opens).
+    world.graphics().setQualityLevel(static_cast<int>(std::nearbyint(keys::quality.read(world.prefs()))));
+
+    Font font;
+    const std::optional<std::filesystem::path> cache = resolveCacheFolder(processEnv);
+    if (!font.load(kUiFont, cache.value_or(std::filesystem::path()), error))
+        world.log().warning("ui: " + error + "; the user interface draws without text");
+    phaseDone("fonts", font.fromCache() ? "from the cache" : cache ? "baked into the cache" : "baked");
+
+    // Only the shaders that the quality level draws with are built now; the others when first needed.
     auto scene = std::make_unique<SceneRenderer>();
     if (!scene->init(error)) {
         err << "morphbot: the renderer cannot start on " << window->description() << ": " << error << "\n";
         return 1;
     }
-    Font font;
-    if (!font.load(kUiFont, error)) world.log().warning("ui: " + error + "; the user interface draws without text");
+    scene->prepare(world.graphics().qualityLevel());
+    const double sceneShadersMs = millisecondsSince(phaseStart);
     auto ui = std::make_unique<UiRenderer>();
     if (!ui->init(font, error)) {
         world.log().warning("ui: " + error + "; the user interface is not drawn");
@@ -191,6 +217,7 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     }
     UiPointer pointer;
     PointerBridge bridge(world, *window, pointer);
+    const double uiShadersMs = millisecondsSince(phaseStart) - sceneShadersMs;
     // The game's own ads, drawn over the scenes.
     world.ads().setNetwork(&world.service<HouseAds>());
     // Mouse look: a click in the view captures the pointer, Escape lets it go.
@@ -202,19 +229,24 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     ImGuiGui& gui = world.service<ImGuiGui>();
     if (!gui.init(window->sdlWindow(), window->glContext(), error))
         world.log().warning("gui: " + error + "; the onGUI passes draw nothing");
+    const double guiShadersMs = millisecondsSince(phaseStart) - sceneShadersMs - uiShadersMs;
+    phaseDone("shaders", "scene " + std::to_string(sceneShadersMs) + " ms (quality " +
+                             std::to_string(world.graphics().qualityLevel()) + "), ui " + std::to_string(uiShadersMs) +
+                             " ms, gui " + std::to_string(guiShadersMs) + " ms");
     InputSystem& input = world.service<InputSystem>();
     input.open((run.game.assetDir / "input.json").string(), window->drawableWidth(), window->drawableHeight());
-    // Sound for play; a counted run (screenshots, measurements) stays quiet.
-    if (!counted) world.service<AudioSystem>().open();
+    phaseDone("input");
+    // Sound for play, opened once the first frame is up; a counted run (screenshots, measurements)
+    // stays quiet.
+    phaseDone("audio", counted ? "none in a counted run" : "the device opens after the first frame");
 
-    // The graphics quality the settings stored last (the settings panel applies it again when it opens).
-    world.graphics().setQualityLevel(static_cast<int>(std::nearbyint(keys::quality.read(world.prefs()))));
     error.clear();
     if (!game.loadFirstScene(error)) {
         err << "morphbot: " << error << "\n";
         gui.shutdown();
         return 1;
     }
+    phaseDone("scene load");
 
     // Keyboard and gamepad on the menus, after the input map has read this frame's keys.
     UiFocus focus;
@@ -277,8 +309,16 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
             status = 1;
             break;
         }
-        if (firstFrameMs < 0) firstFrameMs = millisecondsSince(started);
-        else frameTimes.push_back(millisecondsSince(frameStart));  // one whole turn of the loop
+        if (firstFrameMs < 0) {
+            firstFrameMs = millisecondsSince(started);
+            phaseDone("first frame");
+            if (!counted) {
+                world.service<AudioSystem>().open();
+                phaseDone("audio", "the device, after the first frame");
+            }
+        } else {
+            frameTimes.push_back(millisecondsSince(frameStart));  // one whole turn of the loop
+        }
         frameStart = Clock::now();
         ++frame;
         if (world.application().quitRequested() || lastFrame) quit = true;

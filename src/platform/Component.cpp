@@ -9,10 +9,6 @@ namespace mb {
 Component::Component(const Component& other)
     : Entity(other), type_(other.type_), enabled_(other.enabled_) {}
 
-Transform& Component::transform() const { return object_->transform(); }
-
-World& Component::world() const { return object_->world(); }
-
 void Component::setEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;

@@ -38,8 +38,8 @@ public:
     ~Component() override = default;
 
     GameObject& gameObject() const { return *object_; }
-    Transform& transform() const;
-    World& world() const;
+    Transform& transform() const { return *transform_; }
+    World& world() const { return *world_; }
     const TypeInfo& typeInfo() const { return *type_; }
 
     bool enabled() const { return enabled_; }
@@ -87,6 +87,8 @@ private:
     friend class World;
     friend class GameObject;
     GameObject* object_ = nullptr;
+    World* world_ = nullptr;  // the object's world and transform, kept here for the per-frame steps
+    Transform* transform_ = nullptr;
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -94,6 +96,7 @@ private:
     bool live_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
+    std::uint8_t passes_ = 0;  // the per-frame passes it overrides, set when added to its object
     std::uint64_t sequence_ = 0;
 };
 

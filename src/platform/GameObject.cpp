@@ -19,6 +19,8 @@ void GameObject::setActive(bool active) {
 Component& GameObject::addComponent(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.object_ = this;
+    ref.world_ = &world_;
+    ref.transform_ = &transform_;
     if (!ref.type_) ref.type_ = &typeInfoOf<Component>();
     components_.push_back(std::move(c));
     world_.componentAdded(ref);

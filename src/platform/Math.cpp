@@ -20,10 +20,32 @@ Quat Quat::angleAxis(float degrees, Vec3 axis) {
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
+namespace {
+
+// The sine and cosine of half an angle in degrees; an angle of 0 needs no trigonometry
+// (sin(±0) is ±0 and cos(±0) is 1, exactly).
+struct HalfTurn {
+    float s, c;
+};
+HalfTurn halfTurn(float degrees) {
+    float half = degrees * kDegToRad * 0.5f;
+    if (half == 0.0f) return {half, 1.0f};
+    return {std::sin(half), std::cos(half)};
+}
+
+// asin and atan2 where the answer is known without them, to the bit.
+float asinOf(float v) { return v == 0.0f ? v : std::asin(v); }
+float atan2Of(float y, float x) { return (y == 0.0f && x > 0.0f) ? y : std::atan2(y, x); }
+
+}  // namespace
+
 Quat Quat::euler(Vec3 d) {
-    // z first, then x, then y: q = qy * qx * qz.
-    return angleAxis(d.y, Vec3::up()) * angleAxis(d.x, Vec3::right()) *
-           angleAxis(d.z, Vec3::forward());
+    // z first, then x, then y: q = qy * qx * qz, each a turn about its unit axis.
+    HalfTurn y = halfTurn(d.y), x = halfTurn(d.x), z = halfTurn(d.z);
+    Quat qy{0.0f * y.s, y.s, 0.0f * y.s, y.c};
+    Quat qx{x.s, 0.0f * x.s, 0.0f * x.s, x.c};
+    Quat qz{0.0f * z.s, 0.0f * z.s, z.s, z.c};
+    return qy * qx * qz;
 }
 
 Quat Quat::lookRotation(Vec3 forward, Vec3 up) {
@@ -71,14 +93,14 @@ Vec3 Quat::eulerAngles() const {
     float sinX = 2.0f * (q.w * q.x - q.y * q.z);
     float ex, ey, ez;
     if (std::fabs(sinX) < 0.99999f) {
-        ex = std::asin(sinX);
-        ey = std::atan2(2.0f * (q.w * q.y + q.x * q.z), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
-        ez = std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.x * q.x + q.z * q.z));
+        ex = asinOf(sinX);
+        ey = atan2Of(2.0f * (q.w * q.y + q.x * q.z), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
+        ez = atan2Of(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.x * q.x + q.z * q.z));
     } else {
         // Looking straight up or down: yaw and roll turn about the same axis; put it all in yaw.
         ex = std::copysign(kPi / 2.0f, sinX);
         ez = 0.0f;
-        ey = std::atan2(2.0f * (q.w * q.y - q.x * q.z), 1.0f - 2.0f * (q.y * q.y + q.z * q.z));
+        ey = atan2Of(2.0f * (q.w * q.y - q.x * q.z), 1.0f - 2.0f * (q.y * q.y + q.z * q.z));
     }
     return {wrapDegrees(ex * kRadToDeg), wrapDegrees(ey * kRadToDeg), wrapDegrees(ez * kRadToDeg)};
 }
@@ -87,19 +109,6 @@ Quat Quat::normalized() const {
     float len = std::sqrt(x * x + y * y + z * z + w * w);
     if (len < 1e-12f) return identity();
     return {x / len, y / len, z / len, w / len};
-}
-
-Quat Quat::operator*(const Quat& o) const {
-    return {w * o.x + x * o.w + y * o.z - z * o.y,
-            w * o.y - x * o.z + y * o.w + z * o.x,
-            w * o.z + x * o.y - y * o.x + z * o.w,
-            w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vec3 Quat::operator*(Vec3 v) const {
-    Vec3 u{x, y, z};
-    Vec3 t = cross(u, v) * 2.0f;
-    return v + t * w + cross(u, t);
 }
 
 float angleBetween(const Quat& a, const Quat& b) {

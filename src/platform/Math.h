@@ -69,8 +69,17 @@ struct Quat {
     Quat inverse() const { return {-x, -y, -z, w}; }
     Quat normalized() const;
 
-    Quat operator*(const Quat& o) const;
-    Vec3 operator*(Vec3 v) const;
+    Quat operator*(const Quat& o) const {
+        return {w * o.x + x * o.w + y * o.z - z * o.y,
+                w * o.y - x * o.z + y * o.w + z * o.x,
+                w * o.z + x * o.y - y * o.x + z * o.w,
+                w * o.w - x * o.x - y * o.y - z * o.z};
+    }
+    Vec3 operator*(Vec3 v) const {
+        Vec3 u{x, y, z};
+        Vec3 t = cross(u, v) * 2.0f;
+        return v + t * w + cross(u, t);
+    }
     constexpr bool operator==(const Quat&) const = default;
 };
 

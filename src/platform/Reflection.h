@@ -23,6 +23,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/Passes.h"
 
 namespace mb {
 
@@ -84,6 +85,9 @@ struct TypeInfo {
     std::vector<Operation> operations;
     std::function<std::unique_ptr<mb::Component>()> create;  // empty for abstract types
     std::function<std::unique_ptr<mb::Component>(const mb::Component&)> copy;
+    // The C++ type and the per-frame passes it overrides (see Passes.h).
+    const std::type_info* cppType = nullptr;
+    std::uint8_t passes = kAllPasses;
 
     const FieldInfo* field(const std::string& n) const;     // searches the base types too
     const Operation* operation(const std::string& n) const; // searches the base types too
@@ -97,6 +101,8 @@ TypeInfo& typeInfoOf() {
     static TypeInfo info = [] {
         TypeInfo t;
         t.name = typeid(T).name();
+        t.cppType = &typeid(T);
+        if constexpr (std::is_base_of_v<Component, T>) t.passes = passesOf<T>();
         return t;
     }();
     return info;

@@ -6,27 +6,58 @@
 
 namespace mb {
 
+void Transform::refresh() const {
+    if (parent_) {
+        parent_->refresh();
+        if (!localDirty_ && parentStamp_ == parent_->worldStamp_) return;
+        const Transform& p = *parent_;
+        worldPosition_ = p.worldPosition_ + p.worldRotation_ * scale(p.worldScale_, localPosition_);
+        worldRotation_ = (p.worldRotation_ * localRotation_).normalized();
+        worldScale_ = scale(p.worldScale_, localScale_);
+        parentStamp_ = p.worldStamp_;
+    } else {
+        if (!localDirty_) return;
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    localDirty_ = false;
+    ++worldStamp_;
+}
+
+void Transform::copyLocalPose(const Transform& from) {
+    localPosition_ = from.localPosition_;
+    localRotation_ = from.localRotation_;
+    localScale_ = from.localScale_;
+    localDirty_ = true;
+}
+
 Vec3 Transform::position() const {
     if (!parent_) return localPosition_;
-    return parent_->transformPoint(localPosition_);
+    refresh();
+    return worldPosition_;
 }
 
 void Transform::setPosition(Vec3 p) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    localDirty_ = true;
 }
 
 Quat Transform::rotation() const {
     if (!parent_) return localRotation_;
-    return (parent_->rotation() * localRotation_).normalized();
+    refresh();
+    return worldRotation_;
 }
 
 void Transform::setRotation(const Quat& q) {
     localRotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q.normalized();
+    localDirty_ = true;
 }
 
 Vec3 Transform::lossyScale() const {
     if (!parent_) return localScale_;
-    return scale(parent_->lossyScale(), localScale_);
+    refresh();
+    return worldScale_;
 }
 
 void Transform::setPositionAndRotation(Vec3 p, const Quat& q) {
@@ -35,12 +66,14 @@ void Transform::setPositionAndRotation(Vec3 p, const Quat& q) {
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-    return position() + rotation() * scale(lossyScale(), local);
+    refresh();
+    return worldPosition_ + worldRotation_ * scale(worldScale_, local);
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-    Vec3 s = lossyScale();
-    Vec3 v = rotation().inverse() * (world - position());
+    refresh();
+    Vec3 s = worldScale_;
+    Vec3 v = worldRotation_.inverse() * (world - worldPosition_);
     auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
     return {safeDiv(v.x, s.x), safeDiv(v.y, s.y), safeDiv(v.z, s.z)};
 }
@@ -77,6 +110,7 @@ bool Transform::setParent(Transform* newParent, bool worldPositionStays) {
         siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     }
     parent_ = newParent;
+    localDirty_ = true;
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         setPosition(p);

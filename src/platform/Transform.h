@@ -1,6 +1,12 @@
 #pragma once
 // Position, rotation and scale of a scene object, its parent and its ordered children.
+//
+// The world pose is kept, not recomputed on every read: a change of the local pose only marks the
+// transform; a read brings the pose up to date from the root down, recomputing just the levels
+// whose local pose or parent changed since (each level keeps the stamp of its parent's pose that
+// it was computed from). A write costs the same whatever hangs below.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,13 +28,25 @@ public:
 
     // Local pose, relative to the parent (the world for a top-level object).
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        localDirty_ = true;
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(const Quat& q) { localRotation_ = q.normalized(); }
+    void setLocalRotation(const Quat& q) {
+        localRotation_ = q.normalized();
+        localDirty_ = true;
+    }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::euler(degrees); }
+    void setLocalEulerAngles(Vec3 degrees) {
+        localRotation_ = Quat::euler(degrees);
+        localDirty_ = true;
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        localDirty_ = true;
+    }
 
     // World pose.
     Vec3 position() const;
@@ -69,12 +87,25 @@ public:
 
 private:
     friend class World;
+    // Brings the kept world pose up to date (see the top of this file).
+    void refresh() const;
+    void copyLocalPose(const Transform& from);
+
     GameObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
+
+    // The world pose as last computed, its stamp (moves on whenever it is recomputed) and the
+    // parent's stamp it was computed from.
+    mutable Vec3 worldPosition_;
+    mutable Quat worldRotation_;
+    mutable Vec3 worldScale_ = Vec3::one();
+    mutable std::uint64_t worldStamp_ = 0;
+    mutable std::uint64_t parentStamp_ = 0;
+    mutable bool localDirty_ = true;  // the local pose or the parent changed since
 };
 
 }  // namespace mb

@@ -54,8 +54,9 @@ void Animator::onEnable() {
 void Animator::update() {
     stateTime_ += world().time().deltaTime();
     if (current_.empty()) return;
-    for (AnimationState* s : gameObject().getComponents<AnimationState>()) {
-        if (s->state != current_) continue;
+    for (const auto& c : gameObject().components()) {  // no list made: this runs every frame
+        auto* s = dynamic_cast<AnimationState*>(c.get());
+        if (!s || s->state != current_) continue;
         Transform& t = transform();
         // A one-shot plays from the pose it finds and, once over, leaves the object alone; a loop
         // plays from the pose of the animator's first move.

@@ -1,6 +1,7 @@
 #include "platform/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 
 namespace mb {
@@ -71,9 +72,7 @@ GameObject& World::cloneTree(GameObject& original, GameObject* parent,
     copy.tag_ = original.tag_;
     copy.static_ = original.static_;
     copy.activeSelf_ = original.activeSelf_;
-    copy.transform_.localPosition_ = original.transform_.localPosition_;
-    copy.transform_.localRotation_ = original.transform_.localRotation_;
-    copy.transform_.localScale_ = original.transform_.localScale_;
+    copy.transform_.copyLocalPose(original.transform_);
     map[&original] = &copy;
     for (const auto& c : original.components_) {
         const TypeInfo& t = c->typeInfo();
@@ -154,6 +153,7 @@ GameObject& World::instantiate(GameObject& original, GameObject* parent) {
     GameObject& copy = instantiate(original, Vec3{}, Quat{}, parent);
     copy.transform_.localPosition_ = original.transform_.localPosition_;
     copy.transform_.localRotation_ = original.transform_.localRotation_;
+    copy.transform_.localDirty_ = true;
     return copy;
 }
 
@@ -240,8 +240,11 @@ void World::finishBuild() {
 
 void World::componentAdded(Component& c) {
     c.sequence_ = nextSequence_++;
+    const TypeInfo& t = c.typeInfo();
+    c.passes_ = (t.cppType && *t.cppType == typeid(c)) ? t.passes : kAllPasses;
     components_.push_back(&c);
     orderDirty_ = true;
+    passListsDirty_ = true;
     if (!c.object_->lifecycleStarted_) return;
     if (c.object_->activeInHierarchy_) activate(c);
 }
@@ -262,6 +265,7 @@ void World::activate(Component& c) {
     }
     if (c.enabled_ && !c.live_ && !c.destroyed_ && c.object_->activeInHierarchy_) {
         c.live_ = true;
+        passMembershipChanged(c);
         c.onEnable();
         queueStart(c);
     }
@@ -270,6 +274,7 @@ void World::activate(Component& c) {
 void World::deactivate(Component& c) {
     if (!c.live_) return;
     c.live_ = false;
+    passMembershipChanged(c);
     c.onDisable();
 }
 
@@ -297,6 +302,7 @@ void World::runPendingStarts() {
             c->startQueued_ = false;
             if (c->started_ || !c->live_ || c->destroyed_) continue;  // queued again when enabled
             c->started_ = true;
+            passMembershipChanged(*c);
             c->start();
         }
     }
@@ -389,6 +395,7 @@ void World::destroyTrees(const std::vector<GameObject*>& roots) {
         auto& siblings = r->transform_.parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &r->transform_), siblings.end());
         r->transform_.parent_ = nullptr;
+        r->transform_.localDirty_ = true;
     }
     roots_.erase(std::remove_if(roots_.begin(), roots_.end(),
                                 [](const GameObject* o) { return o->dying_; }),
@@ -397,6 +404,7 @@ void World::destroyTrees(const std::vector<GameObject*>& roots) {
     for (Component*& c : components_)
         if (c && c->object_->dying_) c = nullptr;
     orderDirty_ = true;
+    passListsDirty_ = true;
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) objects_.erase(*it);
 }
 
@@ -409,6 +417,7 @@ void World::destroyComponentNow(Component& c) {
     for (Component*& p : components_)
         if (p == &c) p = nullptr;
     orderDirty_ = true;
+    passListsDirty_ = true;
     auto& list = c.object_->components_;
     list.erase(std::remove_if(list.begin(), list.end(),
                               [&](const std::unique_ptr<Component>& p) { return p.get() == &c; }),
@@ -449,15 +458,49 @@ void World::ensureOrder() {
                           a->sequence_, b->sequence_);
     });
     orderDirty_ = false;
+    passListsDirty_ = true;  // the indices moved
 }
 
-template <class F>
-void World::eachLive(F&& f) {
-    ensureOrder();
-    ++passDepth_;
+void World::passMembershipChanged(const Component& c) {
+    if (c.passes_) passListsDirty_ = true;
+}
+
+void World::ensurePassLists() {
+    if (!passListsDirty_ || passDepth_ > 0) return;
+    for (auto& list : passLists_) list.clear();  // keeps the capacity: no allocation when steady
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c && c->live_ && c->started_ && !c->destroyed_) f(*c);
+        if (!c || !c->passes_ || !c->live_ || !c->started_ || c->destroyed_) continue;
+        for (int p = 0; p < kPassCount; ++p)
+            if (c->passes_ & (1u << p)) passLists_[p].push_back({c, i});
+    }
+    passListsDirty_ = false;
+}
+
+// Calls `call` on every live, started component that overrides the pass, in execution order.
+// While nothing changes, that is the pass's list. Once a call changes anything (a component added,
+// enabled, disabled, started or destroyed), the rest of the pass walks every component from there
+// and looks at each as it comes, so that what a call changes counts at once, as it always has.
+template <class F>
+void World::runPass(Pass pass, F&& call) {
+    ensureOrder();
+    ensurePassLists();
+    ++passDepth_;
+    std::size_t from = 0;
+    if (!passListsDirty_) {
+        const std::vector<PassEntry>& list = passLists_[std::countr_zero(static_cast<unsigned>(pass))];
+        from = components_.size();
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            call(*list[k].component);
+            if (passListsDirty_) {
+                from = list[k].index + 1;
+                break;
+            }
+        }
+    }
+    for (std::size_t i = from; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && (c->passes_ & pass) && c->live_ && c->started_ && !c->destroyed_) call(*c);
     }
     --passDepth_;
 }
@@ -465,7 +508,7 @@ void World::eachLive(F&& f) {
 void World::fixedStep() {
     time_.inFixedStep_ = true;
     runPendingStarts();
-    eachLive([](Component& c) { c.fixedUpdate(); });
+    runPass(kFixedUpdatePass, [](Component& c) { c.fixedUpdate(); });
     physics_.step(Time::kFixedStep);
     ++time_.fixedStepCount_;
     time_.inFixedStep_ = false;
@@ -490,14 +533,14 @@ void World::frame(float unscaledStep) {
     }
 
     runPendingStarts();
-    eachLive([](Component& c) { c.update(); });
+    runPass(kUpdatePass, [](Component& c) { c.update(); });
     delayedCalls_.runDue(time_.time_);
     routines_.resumeDue(time_.time_);
-    eachLive([](Component& c) { c.lateUpdate(); });
+    runPass(kLateUpdatePass, [](Component& c) { c.lateUpdate(); });
     runSystems(SystemPhase::Tween);
     runSystems(SystemPhase::Render);
     gui_->beginPass();
-    eachLive([](Component& c) { c.onGUI(); });
+    runPass(kGuiPass, [](Component& c) { c.onGUI(); });
     gui_->endPass();
     runSystems(SystemPhase::Present);
     runDestroyQueue();

@@ -177,8 +177,10 @@ private:
     void runDestroyQueue();
     void fixedStep();
     void ensureOrder();
+    void ensurePassLists();
+    void passMembershipChanged(const Component& c);
     template <class F>
-    void eachLive(F&& f);
+    void runPass(Pass pass, F&& call);
     GameObject& cloneTree(GameObject& original, GameObject* parent,
                           std::unordered_map<const Entity*, Entity*>& map);
     void runSystems(SystemPhase phase);
@@ -204,6 +206,14 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;  // every component, in (execution order, creation)
     bool orderDirty_ = false;
+    // Per pass, the live, started components that override its step, in the order of components_
+    // (with their index there); rebuilt between passes after any change.
+    struct PassEntry {
+        Component* component;
+        std::size_t index;
+    };
+    std::vector<PassEntry> passLists_[kPassCount];
+    bool passListsDirty_ = false;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;

@@ -24,6 +24,10 @@ bool AudioSystem::open() {
     mixer_->setMasterVolume(master_);
     mixer_->setEnabled(enabled_);
     world_.audio().setOutput(mixer_.get());
+    // Opened after the scene started (the windowed run opens it after the first frame): what the
+    // sources play already is heard from now on.
+    for (AudioSource* source : world_.findAll<AudioSource>())
+        if (source->isPlaying() && source->isActiveAndEnabled()) mixer_->play(*source);
     world_.log().info("audio: " + device_->driver() + ", " + std::to_string(device_->channelCount()) +
                       " channels");
     return true;

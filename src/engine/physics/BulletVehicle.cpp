@@ -16,8 +16,8 @@ constexpr float kHoldSpeed = 0.5f;      // m/s; slower than this, held brakes st
 
 }  // namespace
 
-std::vector<WheelSpec> wheelsOf(const BodyRecord& chassis) {
-    std::vector<WheelSpec> out;
+void wheelsOf(const BodyRecord& chassis, std::vector<WheelSpec>& out) {
+    out.clear();
     Transform& body = chassis.ref->transform();
     Transform* holder = nullptr;
     for (Transform* child : body.children())
@@ -25,7 +25,7 @@ std::vector<WheelSpec> wheelsOf(const BodyRecord& chassis) {
             holder = child;
             break;
         }
-    if (!holder || !holder->gameObject().activeInHierarchy()) return out;
+    if (!holder || !holder->gameObject().activeInHierarchy()) return;
     static const VehicleWheel defaults;
     for (Transform* w : holder->children()) {
         GameObject& o = w->gameObject();
@@ -45,7 +45,6 @@ std::vector<WheelSpec> wheelsOf(const BodyRecord& chassis) {
         s.driven = v.driven;
         out.push_back(s);
     }
-    return out;
 }
 
 VehicleRig::VehicleRig(btDiscreteDynamicsWorld& world, BodyRecord& chassis, std::vector<WheelSpec> wheels)

@@ -24,7 +24,8 @@ struct WheelSpec {
 
 // The wheels of the body's vehicle: the active children of its active direct child
 // "Wheel Colliders". Empty when there is no such child or it is inactive: no wheel physics.
-std::vector<WheelSpec> wheelsOf(const BodyRecord& chassis);
+// Written into `out` (cleared first), so that a step reuses its room.
+void wheelsOf(const BodyRecord& chassis, std::vector<WheelSpec>& out);
 
 class VehicleRig {
 public:

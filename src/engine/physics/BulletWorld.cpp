@@ -582,8 +582,9 @@ void BulletWorld::driveVehicles(float dt) {
     for (auto& rec : bodies_) {
         BodyRecord& b = *rec;
         VehicleController* vc = b.vehicleController.get();
-        std::vector<WheelSpec> wheels;
-        if (vc && b.inWorld && !b.kinematic) wheels = wheelsOf(b);
+        std::vector<WheelSpec>& wheels = wheelScratch_;
+        wheels.clear();
+        if (vc && b.inWorld && !b.kinematic) wheelsOf(b, wheels);
         if (wheels.empty()) {
             if (b.vehicle) {
                 b.vehicle.reset();
@@ -593,7 +594,7 @@ void BulletWorld::driveVehicles(float dt) {
         }
         if (!b.vehicle || b.vehicle->wheels() != wheels) {
             b.vehicle.reset();
-            b.vehicle = std::make_unique<VehicleRig>(*dynamics_, b, std::move(wheels));
+            b.vehicle = std::make_unique<VehicleRig>(*dynamics_, b, wheels);
         }
         b.vehicle->drive(*vc, finiteOr(world_.physics().gravity, Vec3::zero()), dt);
     }

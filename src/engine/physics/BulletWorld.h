@@ -11,6 +11,7 @@
 #include "engine/physics/BulletFilters.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/BulletRecords.h"
+#include "engine/physics/BulletVehicle.h"
 #include "platform/Physics.h"
 
 namespace mb {
@@ -112,6 +113,7 @@ private:
     bool changed_ = false;  // something was enabled or disabled since the last sync
     bool boundsStale_ = false;
 
+    std::vector<WheelSpec> wheelScratch_;    // the wheels a step finds, reused
     std::vector<TriggerPair> triggerPairs_;  // overlapping at the last step, in sending order
     std::vector<std::pair<std::uint64_t, std::uint64_t>> contactKeys_;  // touching, sorted
 };

@@ -21,6 +21,10 @@ using EnvLookup = std::function<std::optional<std::string>(const std::string& na
 std::optional<std::filesystem::path> resolvePreferencePath(const std::optional<std::string>& commandLineValue,
                                                            const EnvLookup& env);
 
+// The per-user cache folder of the game: $XDG_CACHE_HOME/morphbot (when absolute), else
+// $HOME/.cache/morphbot; nullopt with neither.
+std::optional<std::filesystem::path> resolveCacheFolder(const EnvLookup& env);
+
 // The process's own environment (std::getenv).
 std::optional<std::string> processEnv(const std::string& name);
 

@@ -138,18 +138,12 @@ SceneRenderer::~SceneRenderer() { release(); }
 bool SceneRenderer::init(std::string& error) {
     litProgram_ = gl::buildProgram(kLitVertex, kLitFragment, error);
     if (!litProgram_) return false;
-    depthProgram_ = gl::buildProgram(kDepthVertex, kDepthFragment, error);
-    if (!depthProgram_) return false;
-    particleProgram_ = gl::buildProgram(kParticleVertex, kParticleFragment, error);
-    if (!particleProgram_) return false;
 
     auto u = [&](const char* n) { return glGetUniformLocation(litProgram_, n); };
     lit_ = {u("uModel"), u("uViewProj"), u("uNormalMatrix"), u("uLightMatrix"), u("uColor"),
             u("uEmission"), u("uToSun"), u("uSunColor"), u("uAmbient"), u("uFogColor"),
             u("uFogRange"), u("uFogOn"), u("uEye"), u("uShadowMode"), u("uShadowMap"),
             u("uShadowTexel")};
-    depthMvp_ = glGetUniformLocation(depthProgram_, "uMvp");
-    particleViewProj_ = glGetUniformLocation(particleProgram_, "uViewProj");
 
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
@@ -182,6 +176,24 @@ bool SceneRenderer::init(std::string& error) {
         return false;
     }
     return true;
+}
+
+void SceneRenderer::prepare(int qualityLevel) {
+    if (qualitySettings(qualityLevel).shadows) ensureDepthProgram();
+}
+
+bool SceneRenderer::ensureDepthProgram() {
+    if (depthProgram_) return true;
+    depthProgram_ = gl::buildProgram(kDepthVertex, kDepthFragment, programError_);
+    if (depthProgram_) depthMvp_ = glGetUniformLocation(depthProgram_, "uMvp");
+    return depthProgram_ != 0;
+}
+
+bool SceneRenderer::ensureParticleProgram() {
+    if (particleProgram_) return true;
+    particleProgram_ = gl::buildProgram(kParticleVertex, kParticleFragment, programError_);
+    if (particleProgram_) particleViewProj_ = glGetUniformLocation(particleProgram_, "uViewProj");
+    return particleProgram_ != 0;
 }
 
 void SceneRenderer::release() {
@@ -323,6 +335,7 @@ Mat4 SceneRenderer::shadowMatrix(const RenderScene& scene, const CameraView& vie
 }
 
 void SceneRenderer::renderShadows(const RenderScene& scene, const Mat4& lightMatrix, int size) {
+    if (!ensureDepthProgram()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, size, size);
     glDisable(GL_SCISSOR_TEST);
@@ -440,7 +453,7 @@ void SceneRenderer::renderCamera(const RenderScene& scene, const CameraView& vie
 }
 
 void SceneRenderer::drawParticles(const CameraView& view, const Mat4& viewProj) {
-    if (particles_.particleCount() == 0) return;
+    if (particles_.particleCount() == 0 || !ensureParticleProgram()) return;
     Vec3 right = view.rotation * Vec3::right();
     Vec3 up = view.rotation * Vec3::up();
     glUseProgram(particleProgram_);

@@ -33,8 +33,11 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Builds the shaders; false with the reason when the context can't run them.
+    // Builds the shader every quality level draws with; false with the reason when the context
+    // can't run it. The others are built when first needed.
     bool init(std::string& error);
+    // Builds, before the first frame, the shaders that the quality level draws with.
+    void prepare(int qualityLevel);
     // Draws the world's cameras into the default framebuffer of the given size (pixels). The
     // particles advance by `dt` seconds.
     void render(World& world, int width, int height, float dt);
@@ -55,8 +58,11 @@ private:
                       const QualitySettings& q, const Mat4& lightMatrix, bool shadows);
     void drawParticles(const CameraView& view, const Mat4& viewProj);
     void release();
+    bool ensureDepthProgram();
+    bool ensureParticleProgram();
 
     GLuint litProgram_ = 0, depthProgram_ = 0, particleProgram_ = 0;
+    std::string programError_;  // why a shader built late did not build (nothing of it is drawn)
     struct LitUniforms {
         GLint model, viewProj, normalMatrix, lightMatrix, color, emission, toSun, sunColor, ambient,
             fogColor, fogRange, fogOn, eye, shadowMode, shadowMap, shadowTexel;

@@ -4,18 +4,178 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 namespace mb {
 
-bool Font::load(const std::string& path, std::string& error) {
+namespace {
+
+std::vector<unsigned char> readFile(const std::filesystem::path& path, bool& ok) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    ok = static_cast<bool>(in);
+    if (!ok) return {};
+    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// FNV-1a, 64 bits.
+std::uint64_t hashBytes(const unsigned char* p, std::size_t n, std::uint64_t h = 14695981039346656037ull) {
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+// The cache file: a header (magic, the key of the font file and the baking, the length and the hash
+// of what follows), then the metrics, the glyphs and the atlas.
+constexpr char kCacheMagic[8] = {'M', 'B', 'F', 'O', 'N', 'T', '1', '\n'};
+constexpr std::size_t kHeaderSize = sizeof kCacheMagic + 3 * sizeof(std::uint64_t);
+
+class Writer {
+public:
+    template <class T>
+    void put(const T& v) {
+        const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
+        bytes.insert(bytes.end(), p, p + sizeof(T));
+    }
+    std::vector<std::uint8_t> bytes;
+};
+
+class Reader {
+public:
+    Reader(const std::uint8_t* p, std::size_t n) : p_(p), end_(p + n) {}
+    template <class T>
+    bool get(T& v) {
+        if (static_cast<std::size_t>(end_ - p_) < sizeof(T)) return false;
+        std::memcpy(&v, p_, sizeof(T));
+        p_ += sizeof(T);
+        return true;
+    }
+    const std::uint8_t* at() const { return p_; }
+    std::size_t left() const { return static_cast<std::size_t>(end_ - p_); }
+
+private:
+    const std::uint8_t* p_;
+    const std::uint8_t* end_;
+};
+
+}  // namespace
+
+bool Font::load(const std::string& path, std::string& error) { return load(path, {}, error); }
+
+bool Font::load(const std::string& path, const std::filesystem::path& cacheFolder, std::string& error) {
+    fromCache_ = false;
+    bool ok = false;
+    std::vector<unsigned char> ttf = readFile(path, ok);
+    if (!ok) {
         error = "cannot open font " + path;
         return false;
     }
-    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (cacheFolder.empty()) return bake(ttf, path, error);
+
+    // The key: the font file's bytes and everything that shapes the baking.
+    std::uint64_t key = hashBytes(ttf.data(), ttf.size());
+    const std::int32_t shape[] = {static_cast<std::int32_t>(kBakeSize), kAtlasSize, 95, 96};
+    key = hashBytes(reinterpret_cast<const unsigned char*>(shape), sizeof shape, key);
+    key = hashBytes(reinterpret_cast<const unsigned char*>(kExtraCodepoints), sizeof kExtraCodepoints, key);
+    const std::filesystem::path file =
+        cacheFolder / ("font-" + std::filesystem::path(path).stem().string() + ".atlas");
+    std::vector<unsigned char> cached = readFile(file, ok);
+    if (ok && readCache(cached, key)) {
+        fromCache_ = true;
+        return true;
+    }
+    if (!bake(ttf, path, error)) return false;
+    // Best effort: a cache that can't be written only means baking again next time. Written
+    // aside and renamed, so that a reader never sees half a file.
+    std::error_code ec;
+    std::filesystem::create_directories(cacheFolder, ec);
+    const std::filesystem::path part = file.string() + ".part";
+    {
+        std::vector<std::uint8_t> bytes = cacheBytes(key);
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) return true;
+    }
+    std::filesystem::rename(part, file, ec);
+    if (ec) std::filesystem::remove(part, ec);
+    return true;
+}
+
+std::vector<std::uint8_t> Font::cacheBytes(std::uint64_t key) const {
+    Writer w;
+    auto putGlyph = [&](const Glyph& g) {
+        for (float f : {g.u0, g.v0, g.u1, g.v1, g.xoff, g.yoff, g.xoff2, g.yoff2, g.advance}) w.put(f);
+        w.put(static_cast<std::uint8_t>(g.present));
+    };
+    for (float f : {lineHeight_, ascent_, whiteU_, whiteV_}) w.put(f);
+    w.put(static_cast<std::uint32_t>(glyphs_.size()));
+    for (const Glyph& g : glyphs_) putGlyph(g);
+    w.put(static_cast<std::uint32_t>(extraGlyphs_.size()));
+    for (std::uint32_t cp : kExtraCodepoints) {
+        auto it = extraGlyphs_.find(cp);
+        if (it == extraGlyphs_.end()) continue;
+        w.put(cp);
+        putGlyph(it->second);
+    }
+    w.bytes.insert(w.bytes.end(), atlas_.begin(), atlas_.end());
+
+    Writer file;
+    for (char c : kCacheMagic) file.put(c);
+    file.put(key);
+    file.put(static_cast<std::uint64_t>(w.bytes.size()));
+    file.put(hashBytes(w.bytes.data(), w.bytes.size()));
+    file.bytes.insert(file.bytes.end(), w.bytes.begin(), w.bytes.end());
+    return file.bytes;
+}
+
+bool Font::readCache(const std::vector<std::uint8_t>& bytes, std::uint64_t key) {
+    if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kCacheMagic, sizeof kCacheMagic) != 0) return false;
+    Reader header(bytes.data() + sizeof kCacheMagic, kHeaderSize - sizeof kCacheMagic);
+    std::uint64_t fileKey = 0, size = 0, hash = 0;
+    header.get(fileKey);
+    header.get(size);
+    header.get(hash);
+    if (fileKey != key || size != bytes.size() - kHeaderSize) return false;
+    if (hashBytes(bytes.data() + kHeaderSize, size) != hash) return false;
+
+    Reader r(bytes.data() + kHeaderSize, size);
+    auto getGlyph = [&](Glyph& g) {
+        std::uint8_t present = 0;
+        bool ok = r.get(g.u0) && r.get(g.v0) && r.get(g.u1) && r.get(g.v1) && r.get(g.xoff) && r.get(g.yoff) &&
+                  r.get(g.xoff2) && r.get(g.yoff2) && r.get(g.advance) && r.get(present);
+        g.present = present != 0;
+        return ok;
+    };
+    float lineHeight = 0, ascent = 0, whiteU = 0, whiteV = 0;
+    std::uint32_t count = 0;
+    if (!r.get(lineHeight) || !r.get(ascent) || !r.get(whiteU) || !r.get(whiteV) || !r.get(count) || count != 256)
+        return false;
+    std::vector<Glyph> glyphs(count);
+    for (Glyph& g : glyphs)
+        if (!getGlyph(g)) return false;
+    std::uint32_t extraCount = 0;
+    if (!r.get(extraCount) || extraCount > std::size(kExtraCodepoints)) return false;
+    std::unordered_map<std::uint32_t, Glyph> extra;
+    for (std::uint32_t i = 0; i < extraCount; ++i) {
+        std::uint32_t cp = 0;
+        Glyph g;
+        if (!r.get(cp) || !getGlyph(g)) return false;
+        extra[cp] = g;
+    }
+    const std::size_t atlasBytes = static_cast<std::size_t>(kAtlasSize) * kAtlasSize;
+    if (r.left() != atlasBytes) return false;
+    atlas_.assign(r.at(), r.at() + atlasBytes);
+    glyphs_ = std::move(glyphs);
+    extraGlyphs_ = std::move(extra);
+    lineHeight_ = lineHeight;
+    ascent_ = ascent;
+    whiteU_ = whiteU;
+    whiteV_ = whiteV;
+    return true;
+}
+
+bool Font::bake(const std::vector<unsigned char>& ttf, const std::string& path, std::string& error) {
     stbtt_fontinfo info;
     if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
         error = path + " is not a TrueType font";

@@ -5,6 +5,7 @@
 // mark) are baked; other characters draw as '?'.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,7 +28,13 @@ public:
 
     // Reads and bakes the font; false with the reason when the file is missing or not a font.
     bool load(const std::string& path, std::string& error);
+    // The same, taking the baked atlas from `cacheFolder` when it holds one of this very font file
+    // (and leaving one there when it does not). A cache file of another font file, of another
+    // baking, cut short or damaged is not used: the font is baked again and the file replaced.
+    bool load(const std::string& path, const std::filesystem::path& cacheFolder, std::string& error);
     bool loaded() const { return !atlas_.empty(); }
+    // Whether the last load took the atlas from the cache.
+    bool fromCache() const { return fromCache_; }
 
     // The atlas: one byte of coverage a texel, rows from the top. A block of full coverage sits
     // at whiteUv() for solid shapes.
@@ -58,6 +65,9 @@ private:
         bool present = false;
     };
     const Glyph& glyph(std::uint32_t codepoint) const;
+    bool bake(const std::vector<unsigned char>& ttf, const std::string& path, std::string& error);
+    std::vector<std::uint8_t> cacheBytes(std::uint64_t key) const;
+    bool readCache(const std::vector<std::uint8_t>& bytes, std::uint64_t key);
 
     std::vector<std::uint8_t> atlas_;
     static constexpr std::uint32_t kExtraCodepoints[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D,
@@ -67,6 +77,7 @@ private:
     std::unordered_map<std::uint32_t, Glyph> extraGlyphs_;
     float lineHeight_ = 0, ascent_ = 0;
     float whiteU_ = 0, whiteV_ = 0;
+    bool fromCache_ = false;
 };
 
 }  // namespace mb

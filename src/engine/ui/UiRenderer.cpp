@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "engine/ui/UiFocus.h"
 #include "engine/ui/UiPointer.h"
@@ -36,6 +37,26 @@ uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r); }
 )";
+
+// Uploads a square one-channel texture and its smaller levels, each the 2x2 average of the one
+// above, made here: a software GL makes them much more slowly (it draws them with shaders of its own).
+void uploadWithMipmaps(std::vector<std::uint8_t> level, int size) {
+    for (GLint mip = 0;; ++mip) {
+        glTexImage2D(GL_TEXTURE_2D, mip, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, level.data());
+        if (size == 1) return;
+        const int half = size / 2;
+        std::vector<std::uint8_t> next(static_cast<std::size_t>(half) * static_cast<std::size_t>(half));
+        for (int y = 0; y < half; ++y)
+            for (int x = 0; x < half; ++x) {
+                auto at = [&](int xx, int yy) { return level[static_cast<std::size_t>(yy) * static_cast<std::size_t>(size) + static_cast<std::size_t>(xx)]; };
+                int sum = at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
+                next[static_cast<std::size_t>(y) * static_cast<std::size_t>(half) + static_cast<std::size_t>(x)] =
+                    static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+        level = std::move(next);
+        size = half;
+    }
+}
 
 Color scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 Color mixed(Color a, Color b, float t) {
@@ -96,17 +117,14 @@ bool UiRenderer::init(const Font& font, std::string& error) {
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (font.loaded()) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     font.atlas().data());
+        uploadWithMipmaps(font.atlas(), Font::kAtlasSize);
         whiteU_ = font.whiteU();
         whiteV_ = font.whiteV();
     } else {
         // Without a font the shapes still draw, from a plain white texture.
-        const std::uint8_t white[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 4, 4, 0, GL_RED, GL_UNSIGNED_BYTE, white);
+        uploadWithMipmaps(std::vector<std::uint8_t>(16, 255), 4);
         whiteU_ = whiteV_ = 0.5f;
     }
-    glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -13,9 +13,15 @@ struct ContextKind {
     const char* name;
 };
 
-// Tries one kind of context; on success the window and context are set.
+double millisecondsSince(Uint64 counter) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - counter) * 1000.0 /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Tries one kind of context; on success the window and context are set. Adds the time each took.
 bool tryOpen(const WindowOptions& o, const ContextKind& kind, SDL_Window*& window, SDL_GLContext& context,
-             std::string& error) {
+             std::string& error, double& windowMs, double& contextMs) {
+    Uint64 begin = SDL_GetPerformanceCounter();
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kind.profile);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kind.major);
@@ -29,11 +35,14 @@ bool tryOpen(const WindowOptions& o, const ContextKind& kind, SDL_Window*& windo
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    windowMs += millisecondsSince(begin);
+    begin = SDL_GetPerformanceCounter();
     if (!window) {
         error += std::string(kind.name) + ": window: " + SDL_GetError() + "; ";
         return false;
     }
     context = SDL_GL_CreateContext(window);
+    contextMs += millisecondsSince(begin);
     if (!context) {
         error += std::string(kind.name) + ": context: " + SDL_GetError() + "; ";
         SDL_DestroyWindow(window);
@@ -46,6 +55,7 @@ bool tryOpen(const WindowOptions& o, const ContextKind& kind, SDL_Window*& windo
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error) {
+    const Uint64 begin = SDL_GetPerformanceCounter();
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL video: ") + SDL_GetError();
@@ -54,10 +64,11 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     const ContextKind kinds[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, "OpenGL ES 3.0"},
                                  {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, "OpenGL 3.3 core"}};
     std::unique_ptr<Window> w(new Window());
+    w->windowMs_ = millisecondsSince(begin);  // the video subsystem
     SDL_GLContext context = nullptr;
     std::string tried;
     for (const ContextKind& k : kinds) {
-        if (tryOpen(o, k, w->window_, context, tried)) {
+        if (tryOpen(o, k, w->window_, context, tried, w->windowMs_, w->contextMs_)) {
             w->desktopGl_ = k.profile != SDL_GL_CONTEXT_PROFILE_ES;
             break;
         }

@@ -36,6 +36,9 @@ public:
     bool desktopGl() const { return desktopGl_; }
     // "OpenGL ES 3.0 Mesa ... (llvmpipe ...)".
     const std::string& description() const { return description_; }
+    // How long opening took, in milliseconds: the window (with the video subsystem), then its context.
+    double windowMilliseconds() const { return windowMs_; }
+    double contextMilliseconds() const { return contextMs_; }
 
     bool fullscreen() const { return fullscreen_; }
     void setFullscreen(bool on);
@@ -52,6 +55,7 @@ private:
     bool desktopGl_ = false;
     bool fullscreen_ = false;
     std::string description_;
+    double windowMs_ = 0.0, contextMs_ = 0.0;
 };
 
 }  // namespace mb
