@@ -19,8 +19,9 @@ public:
             else
                 positional(a);
         }
-        if (error_.empty() && !help_) validate();
+        if (error_.empty() && !help_ && !version_) validate();
         if (!error_.empty()) return {std::nullopt, error_};
+        if (version_) cl_.command = AppCommand::Version;
         if (help_) cl_.command = AppCommand::Help;
         return {cl_, {}};
     }
@@ -43,6 +44,8 @@ private:
         };
         if (name == "--help" || name == "-h") {
             help_ = true;
+        } else if (name == "--version") {
+            flag(version_);
         } else if (name == "--headless") {
             flag(headless_);
         } else if (name == "--scenario") {
@@ -196,6 +199,7 @@ private:
     bool headless_ = false;
     bool scenarioFlag_ = false;
     bool help_ = false;
+    bool version_ = false;
     std::string error_;
 };
 
@@ -221,7 +225,8 @@ std::string usageText() {
            "  --memory-prefs      keep preferences in memory only\n"
            "  --assets PATH       the asset folder (scenes/, prefabs/, build.json)\n"
            "  --verbose, -v       print every log line\n"
-           "  --help, -h          this text\n";
+           "  --help, -h          this text\n"
+           "  --version           the version of this build\n";
 }
 
 }  // namespace mb

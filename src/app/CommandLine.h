@@ -7,6 +7,7 @@
 //   morphbot prefs list|get|set|reset ...      look at or edit the stored preferences
 //   morphbot check FILE...                     validate scene documents
 //   morphbot help | --help | -h
+//   morphbot --version                         the version of this build
 //
 // Options: --scene NAME, --frames N | --seconds S, --seed N, --prefs PATH | --memory-prefs,
 // --assets PATH, --screenshot FILE (window only), --verbose. "--name=value" works too.
@@ -19,7 +20,7 @@
 
 namespace mb {
 
-enum class AppCommand { Play, Headless, Scenario, Prefs, Check, Help };
+enum class AppCommand { Play, Headless, Scenario, Prefs, Check, Help, Version };
 
 struct CommandLine {
     AppCommand command = AppCommand::Play;

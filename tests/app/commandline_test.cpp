@@ -27,6 +27,8 @@ TEST(CommandLine, ReadsEachCommandAndItsOptions) {
         {{"check", "assets/scenes/gameplay.json"}, AppCommand::Check},
         {{"help"}, AppCommand::Help},
         {{"--headless", "-h"}, AppCommand::Help},
+        {{"--version"}, AppCommand::Version},
+        {{"--headless", "--version"}, AppCommand::Version},
     };
     for (const Case& c : cases) {
         std::string joined;
