@@ -43,7 +43,7 @@ export CC="$cc" CXX="$cxx"
 config=(-DMB_WERROR=ON)
 if [ "$sanitize" = 1 ]; then
   build=build/sanitize
-  config+=(-DCMAKE_BUILD_TYPE="${build_type:-Debug}" -DMB_SANITIZE=ON -DMB_BUILD_BENCH=OFF)
+  config+=(-DCMAKE_BUILD_TYPE="${build_type:-Debug}" -DMB_SANITIZE=ON -DMB_BUILD_BENCH=OFF -DMB_DESKTOP_FILES=OFF)
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   if [ -n "$build_type" ]; then build="build/sanitize-$build_type"; fi

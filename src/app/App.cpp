@@ -118,6 +118,7 @@ int runMorphbot(const std::vector<std::string>& args, const AppEnvironment& env,
                 run.frames = cl.frames;
                 run.seconds = cl.seconds;
                 run.screenshot = cl.screenshot;
+                run.windowSize = cl.windowSize;
                 run.verbose = cl.verbose;
                 return runWindowed(run, out, err);
             }

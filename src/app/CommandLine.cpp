@@ -62,6 +62,16 @@ private:
             text(name, inlineValue, cl_.assetDir);
         } else if (name == "--screenshot") {
             text(name, inlineValue, cl_.screenshot);
+        } else if (name == "--window-size") {
+            std::optional<std::string> v;
+            if (cl_.windowSize) return fail(name + " is given twice");
+            if (!text(name, inlineValue, v)) return;
+            std::size_t x = v->find('x');
+            auto w = x == std::string::npos ? std::nullopt : parseInteger(std::string_view(*v).substr(0, x));
+            auto h = x == std::string::npos ? std::nullopt : parseInteger(std::string_view(*v).substr(x + 1));
+            if (!w || !h || *w < 64 || *h < 64 || *w > 16384 || *h > 16384)
+                return fail("--window-size needs WIDTHxHEIGHT, each 64 to 16384, not \"" + *v + "\"");
+            cl_.windowSize = WindowSize{static_cast<int>(*w), static_cast<int>(*h)};
         } else if (name == "--frames") {
             std::optional<std::string> v;
             if (!text(name, inlineValue, v)) return;
@@ -176,6 +186,7 @@ private:
         if (headless_) {
             if (cl_.screenshot)
                 return fail("--screenshot needs the window: it can't be used with --headless");
+            if (cl_.windowSize) return fail("--window-size needs the window: it can't be used with --headless");
             cl_.command = AppCommand::Headless;
             return;
         }
@@ -185,7 +196,7 @@ private:
     }
 
     bool anyRunOption() const {
-        return cl_.scene || cl_.frames || cl_.seconds || cl_.screenshot;
+        return cl_.scene || cl_.frames || cl_.seconds || cl_.screenshot || cl_.windowSize;
     }
 
     void fail(const std::string& message) {
@@ -209,7 +220,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) { retur
 
 std::string usageText() {
     return "usage:\n"
-           "  morphbot [--scene NAME] [--frames N | --seconds S] [--screenshot FILE] [COMMON]\n"
+           "  morphbot [--scene NAME] [--frames N | --seconds S] [--screenshot FILE] [--window-size WxH] [COMMON]\n"
            "      play in a window; with --screenshot, save a picture after N frames and quit\n"
            "  morphbot --headless [--scene NAME] [--frames N | --seconds S] [COMMON]\n"
            "      run without window or sound at 60 frames a second of game time\n"

@@ -10,7 +10,7 @@
 //   morphbot --version                         the version of this build
 //
 // Options: --scene NAME, --frames N | --seconds S, --seed N, --prefs PATH | --memory-prefs,
-// --assets PATH, --screenshot FILE (window only), --verbose. "--name=value" works too.
+// --assets PATH, --screenshot FILE and --window-size WxH (window only), --verbose. "--name=value" works too.
 // Parsing never throws: a bad command line gives an error message for the user.
 
 #include <cstdint>
@@ -22,6 +22,10 @@ namespace mb {
 
 enum class AppCommand { Play, Headless, Scenario, Prefs, Check, Help, Version };
 
+struct WindowSize {
+    int width = 0, height = 0;
+};
+
 struct CommandLine {
     AppCommand command = AppCommand::Play;
     std::optional<std::string> scene;
@@ -32,6 +36,7 @@ struct CommandLine {
     bool memoryPrefs = false;
     std::optional<std::string> assetDir;
     std::optional<std::string> screenshot;
+    std::optional<WindowSize> windowSize;  // --window-size WxH, in screen points
     bool verbose = false;
     std::vector<std::string> files;      // scenario or check files
     std::vector<std::string> prefsArgs;  // the words after "prefs"

@@ -28,6 +28,7 @@
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiPointer.h"
 #include "engine/ui/UiRenderer.h"
+#include "engine/window/FocusPause.h"
 #include "engine/window/Window.h"
 #include "level/StoredKeys.h"
 
@@ -149,6 +150,10 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
 
     WindowOptions wo;
     wo.vsync = !counted;
+    if (run.windowSize) {
+        wo.width = run.windowSize->width;
+        wo.height = run.windowSize->height;
+    }
     std::unique_ptr<Window> window = Window::open(wo, error);
     if (!window) {
         err << "morphbot: cannot open the window: " << error << "\n";
@@ -204,6 +209,20 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
         window->swap();
     });
 
+    // In the background the world stands still and the last picture shows how to go on.
+    FocusPause focusPause(!counted);
+    auto drawPaused = [&] {
+        int dw = window->drawableWidth(), dh = window->drawableHeight();
+        scene->render(world, dw, dh, 0.0f);
+        if (ui) ui->draw(layoutUi(world, static_cast<float>(dw), static_cast<float>(dh)), nullptr, dw, dh);
+        gui.beginPass();
+        GuiStyle style{TextAnchor::MiddleCenter, 28, {1, 1, 1, 1}};
+        gui.label(GuiRect{0, 0, static_cast<float>(gui.screenWidth()), static_cast<float>(gui.screenHeight())},
+                  focusPause.message(), style);
+        gui.endPass();
+        window->swap();
+    };
+
     std::vector<double> frameTimes;
     double firstFrameMs = -1.0;
     Clock::time_point frameStart = Clock::now();
@@ -214,6 +233,9 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) quit = true;
+            bool wasPaused = focusPause.paused();
+            if (focusPause.handleEvent(e)) continue;
+            if (focusPause.paused() && !wasPaused) world.log().info("window: in the background; the game is paused");
             if (window->handleEvent(e)) continue;
             gui.handleEvent(e);
             if (bridge.handle(e)) continue;
@@ -222,6 +244,12 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
                 input.setScreenSize(window->drawableWidth(), window->drawableHeight());
         }
         if (quit) break;
+        if (focusPause.paused()) {
+            if (!(SDL_GetWindowFlags(window->sdlWindow()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) drawPaused();
+            SDL_WaitEventTimeout(nullptr, 100);  // no busy loop in the background
+            last = Clock::now();                 // the time away is not game time
+            continue;
+        }
 
         Clock::time_point now = Clock::now();
         float real = std::chrono::duration<float>(now - last).count();

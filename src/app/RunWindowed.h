@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "app/Game.h"
 
 namespace mb {
@@ -16,6 +17,7 @@ struct WindowedRun {
     std::optional<std::int64_t> frames;   // quit after this many frames
     std::optional<double> seconds;        // or after this much game time
     std::optional<std::string> screenshot;  // save the last frame's picture here (PNG), then quit
+    std::optional<WindowSize> windowSize;   // else the size the window had last time
     bool verbose = false;
 };
 
