@@ -18,11 +18,14 @@
 
 #include "data/SceneLibrary.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/input/ControllerMappings.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BulletPhysics.h"
 #include "engine/render/Gl.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/system/LogFile.h"
+#include "engine/system/UserFolders.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/ImGuiGui.h"
 #include "engine/ui/UiLayout.h"
@@ -137,8 +140,17 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     const WindowedRun& run = request;
     const bool counted = run.frames || run.seconds;
 
-    Game game(run.game, [&err, verbose = run.verbose](Log::Level level, const std::string& line) {
+    // A run for play keeps its log in the state folder too, and its window's place; a counted run
+    // (screenshots, measurements) touches neither.
+    const std::optional<std::filesystem::path> stateFolder =
+        counted ? std::nullopt : userFolder(UserFolder::State, processEnv);
+    LogFile logFile;
+    std::string logError;
+    if (stateFolder && !logFile.open(*stateFolder / "logs", logError)) err << "morphbot: " << logError << "\n";
+
+    Game game(run.game, [&err, &logFile, verbose = run.verbose](Log::Level level, const std::string& line) {
         if (verbose || level != Log::Level::Info) err << "[" << toString(level) << "] " << line << "\n";
+        logFile.write(level, line);
     });
     World& world = game.world();
     if (!world.physics().backend()) world.physics().setBackend(makeBulletPhysics(world));
@@ -150,6 +162,20 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
 
     WindowOptions wo;
     wo.vsync = !counted;
+    const std::optional<std::filesystem::path> placementFile =
+        stateFolder ? std::optional(*stateFolder / "window.json") : std::nullopt;
+    if (placementFile && !run.windowSize) {
+        std::optional<WindowPlacement> last = loadWindowPlacement(*placementFile, error);
+        if (!error.empty()) world.log().warning("window: the last placement is not used: " + error);
+        error.clear();
+        if (last) {
+            wo.x = last->x;
+            wo.y = last->y;
+            wo.width = last->width;
+            wo.height = last->height;
+            wo.fullscreen = last->fullscreen;
+        }
+    }
     if (run.windowSize) {
         wo.width = run.windowSize->width;
         wo.height = run.windowSize->height;
@@ -181,6 +207,8 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
         world.log().warning("gui: " + error + "; the onGUI passes draw nothing");
     InputSystem& input = world.service<InputSystem>();
     input.open((run.game.assetDir / "input.json").string(), window->drawableWidth(), window->drawableHeight());
+    if (auto config = userFolder(UserFolder::Config, processEnv))
+        addControllerMappings(*config / "gamecontrollerdb.txt", world.log());
     // Sound for play; a counted run (screenshots, measurements) stays quiet.
     if (!counted) world.service<AudioSystem>().open();
 
@@ -288,6 +316,9 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
             << total / static_cast<double>(frameTimes.size()) << " ms, 90% under " << sorted[sorted.size() * 9 / 10]
             << " ms; first frame shown " << firstFrameMs << " ms after start\n";
     }
+
+    if (placementFile && !saveWindowPlacement(*placementFile, window->placement(), error))
+        world.log().warning("window: the placement is not kept: " + error);
 
     // GL things go before the context does.
     gui.shutdown();
