@@ -7,6 +7,18 @@ namespace {
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
+// "1280x720", each side 64 to 16384.
+std::optional<WindowSize> parseWindowSize(std::string_view text) {
+    std::size_t x = text.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    std::optional<std::int64_t> w = parseInteger(text.substr(0, x));
+    std::optional<std::int64_t> h = parseInteger(text.substr(x + 1));
+    if (!w || !h) return std::nullopt;
+    auto fits = [](std::int64_t side) { return side >= 64 && side <= 16384; };
+    if (!fits(*w) || !fits(*h)) return std::nullopt;
+    return WindowSize{static_cast<int>(*w), static_cast<int>(*h)};
+}
+
 class Parser {
 public:
     explicit Parser(const std::vector<std::string>& args) : args_(args) {}
@@ -66,12 +78,8 @@ private:
             std::optional<std::string> v;
             if (cl_.windowSize) return fail(name + " is given twice");
             if (!text(name, inlineValue, v)) return;
-            std::size_t x = v->find('x');
-            auto w = x == std::string::npos ? std::nullopt : parseInteger(std::string_view(*v).substr(0, x));
-            auto h = x == std::string::npos ? std::nullopt : parseInteger(std::string_view(*v).substr(x + 1));
-            if (!w || !h || *w < 64 || *h < 64 || *w > 16384 || *h > 16384)
-                return fail("--window-size needs WIDTHxHEIGHT, each 64 to 16384, not \"" + *v + "\"");
-            cl_.windowSize = WindowSize{static_cast<int>(*w), static_cast<int>(*h)};
+            cl_.windowSize = parseWindowSize(*v);
+            if (!cl_.windowSize) return fail("--window-size needs WIDTHxHEIGHT, each 64 to 16384, not \"" + *v + "\"");
         } else if (name == "--frames") {
             std::optional<std::string> v;
             if (!text(name, inlineValue, v)) return;
