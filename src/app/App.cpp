@@ -50,6 +50,7 @@ std::optional<std::filesystem::path> assetFolder(const CommandLine& cl, const Ap
     search.compiledIn = env.compiledAssetDir;
     AssetFolder found = findAssetFolder(search);
     if (!found.dir) err << "morphbot: " << found.error << "\n";
+    else if (cl.verbose) err << "morphbot: assets: " << found.looked.back() << "\n";
     return found.dir;
 }
 
