@@ -8,6 +8,7 @@
 #include "app/RunWindowed.h"
 
 #include <SDL.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <chrono>
@@ -244,9 +245,11 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
         scene->render(world, dw, dh, 0.0f);
         if (ui) ui->draw(layoutUi(world, static_cast<float>(dw), static_cast<float>(dh)), nullptr, dw, dh);
         gui.beginPass();
-        GuiStyle style{TextAnchor::MiddleCenter, 28, {1, 1, 1, 1}};
-        gui.label(GuiRect{0, 0, static_cast<float>(gui.screenWidth()), static_cast<float>(gui.screenHeight())},
-                  focusPause.message(), style);
+        const float w = static_cast<float>(gui.screenWidth()), h = static_cast<float>(gui.screenHeight());
+        if (gui.active()) ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0, 0), ImVec2(w, h), IM_COL32(0, 0, 0, 150));
+        gui.label(GuiRect{0, 0, w, h * 0.5f}, FocusPause::kTitle, GuiStyle{TextAnchor::LowerCenter, 56, {1, 1, 1, 1}});
+        gui.label(GuiRect{0, h * 0.5f + 12.0f, w, 40.0f}, FocusPause::kHint,
+                  GuiStyle{TextAnchor::UpperCenter, 24, {1, 1, 1, 1}});
         gui.endPass();
         window->swap();
     };

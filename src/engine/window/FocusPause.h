@@ -8,7 +8,7 @@
 //
 //   FocusPause pause;
 //   ... every SDL event: if (pause.handleEvent(e)) continue;   // taken by the pause
-//   if (pause.paused()) draw the last picture with pause.message() on top; else world.frame(step);
+//   if (pause.paused()) draw the last picture with kTitle and kHint on top; else world.frame(step);
 
 union SDL_Event;
 
@@ -16,7 +16,8 @@ namespace mb {
 
 class FocusPause {
 public:
-    static constexpr const char* kMessage = "Paused - press any key, click or press a gamepad button to go on";
+    static constexpr const char* kTitle = "Paused";
+    static constexpr const char* kHint = "Press any key, click or press a gamepad button to go on";
 
     explicit FocusPause(bool enabled = true) : enabled_(enabled) {}
 
@@ -24,7 +25,6 @@ public:
     // True when the event was taken by the pause (the game should not see it).
     bool handleEvent(const SDL_Event& e);
     void pause() { paused_ = enabled_; }
-    const char* message() const { return kMessage; }
 
 private:
     bool enabled_;
