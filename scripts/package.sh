@@ -11,7 +11,7 @@ build=build/release
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$build" -j"${MB_JOBS:-$(nproc)}" --target morphbot desktop_files
+cmake --build "$build" -j"${MB_JOBS:-$(nproc)}" --target morphbot desktop_files >&2
 rm -rf "$build/packages"
 cpack --config "$build/CPackConfig.cmake" -B "$build/packages" >&2
 ls "$build"/packages/morphbot_*.deb
