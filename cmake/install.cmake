@@ -2,7 +2,7 @@
 #
 #   bin/morphbot                                   the game (finds share/morphbot from its own folder)
 #   share/morphbot/                                the assets: build.json, assets.json, input.json, scenes/, prefabs/
-#   share/doc/morphbot/                            README.md and docs/
+#   share/doc/morphbot/                            README.md and docs/ (with the README's images)
 #   share/applications/morphbot.desktop            the menu entry
 #   share/icons/hicolor/{256x256,64x64}/apps/morphbot.png   the icon, drawn by the game at build time
 #   share/metainfo/morphbot.metainfo.xml           AppStream metainfo
@@ -16,7 +16,7 @@ option(MB_DESKTOP_FILES "Make the icon and the manual page at build time, and in
 install(TARGETS morphbot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${MB_INSTALL_DATADIR})
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs DESTINATION ${CMAKE_INSTALL_DOCDIR})  # docs/..., as the README links them
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/morphbot.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/morphbot.metainfo.xml ${CMAKE_BINARY_DIR}/morphbot.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/morphbot.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -18,6 +18,7 @@ echo "$out"
 [[ "$out" == *"headless: 5 frames"* ]]
 "$game" check "$tmp/moved/share/morphbot/scenes/"*.json
 test -f "$tmp/moved/share/doc/morphbot/README.md"
+test -f "$tmp/moved/share/doc/morphbot/docs/images/free-play.png"  # where the README links it
 test -f "$tmp/moved/share/applications/morphbot.desktop"
 # A place the player names that holds no assets is an error that names it.
 if "$game" --headless --frames 1 --memory-prefs --assets "$tmp" 2>"$tmp/err"; then exit 1; fi
