@@ -128,16 +128,4 @@ ObjectIds Game::objectIds() {
     return [scenes](const std::string& id) { return scenes->findById(id); };
 }
 
-fs::path resolveAssetDir(const std::optional<std::string>& commandLine, const fs::path& executable,
-                         const std::string& compiledIn) {
-    if (commandLine) return fs::path(*commandLine);
-    std::error_code ec;
-    if (!executable.empty()) {
-        fs::path beside = executable.parent_path() / "assets";
-        if (fs::is_directory(beside, ec)) return beside;
-    }
-    if (!compiledIn.empty()) return fs::path(compiledIn);
-    return fs::path("assets");
-}
-
 }  // namespace mb

@@ -14,8 +14,12 @@ namespace mb {
 std::string Diagnostic::toString() const {
     std::string s = file;
     if (line > 0) {
-        s += ":" + std::to_string(line);
-        if (column > 0) s += ":" + std::to_string(column);
+        s += ':';
+        s += std::to_string(line);
+        if (column > 0) {
+            s += ':';
+            s += std::to_string(column);
+        }
     }
     s += ": ";
     if (!path.empty()) s += path + ": ";
@@ -61,7 +65,11 @@ std::string JsonNode::describe() const {
                     case Type::Bool: shown += item.boolean ? "true" : "false"; break;
                     case Type::Int:
                     case Type::Float: shown += numberText(item); break;
-                    case Type::String: shown += "\"" + shortText(item.text) + "\""; break;
+                    case Type::String:
+                        shown += '"';
+                        shown += shortText(item.text);
+                        shown += '"';
+                        break;
                     default: plain = false;
                 }
             }

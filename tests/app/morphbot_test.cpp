@@ -106,7 +106,8 @@ TEST(Morphbot, AScenarioThatIsNotReadableExitsWithTwo) {
 
     r = morphbot({"scenario", "--assets", kFiles + "/nowhere", kFiles + "/pass.txt"});
     EXPECT_EQ(r.status, 2) << r.output;
-    EXPECT_NE(r.output.find("no asset folder at"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("no game assets in --assets: " + kFiles + "/nowhere (no such folder)"), std::string::npos)
+        << r.output;
 }
 
 TEST(Morphbot, SeveralFilesRunEachAndGiveTheWorstStatus) {
@@ -142,6 +143,21 @@ TEST(Morphbot, RunsHeadlessForSomeFrames) {
     r = morphbot({"--headless", "--assets", kAssets, "--scene", "credits", "--frames", "1", "--memory-prefs"});
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("no scene \"credits\" in the build list (scenes: smoke_test, empty)"), std::string::npos)
+        << r.output;
+}
+
+TEST(Morphbot, PrintsTheVersionOfTheBuild) {
+    Result r = morphbot({"--version"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, std::string("morphbot ") + MB_VERSION + "\n");
+}
+
+TEST(Morphbot, AnAssetFolderThatHoldsNoAssetsIsAnErrorNamingIt) {
+    TempDir dir;
+    Result r = morphbot({"--headless", "--assets", dir.path().string(), "--frames", "1", "--memory-prefs"});
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("no game assets in --assets: " + dir.path().string() + " (no build.json there)"),
+              std::string::npos)
         << r.output;
 }
 
