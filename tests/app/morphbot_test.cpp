@@ -1,5 +1,6 @@
 // Runs the morphbot program itself: exit statuses and what it prints.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,6 +108,30 @@ TEST(Morphbot, AScenarioThatIsNotReadableExitsWithTwo) {
     r = morphbot({"scenario", "--assets", kFiles + "/nowhere", kFiles + "/pass.txt"});
     EXPECT_EQ(r.status, 2) << r.output;
     EXPECT_NE(r.output.find("no asset folder at"), std::string::npos) << r.output;
+}
+
+// A folder passed as a scenario ran no step and passed; a FIFO would wait for a writer for ever.
+TEST(Morphbot, AFolderOrAFifoAsAScenarioIsNamedAsWhatItIsAndExitsWithTwo) {
+    TempDir dir;
+    fs::path fifo = dir.path() / "pipe.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string file;
+        std::string said;
+    };
+    const Case cases[] = {
+        {dir.path().string(), "it is a folder, not a file"},
+        {fifo.string(), "it is a FIFO (named pipe), not a file"},
+        {"/dev/null", "it is a device, not a file"},
+        {(dir.path() / "none.txt").string(), "it does not exist"},
+    };
+    for (const Case& c : cases) {
+        Result r = morphbot({"scenario", "--assets", kAssets, c.file});
+        EXPECT_EQ(r.status, 2) << c.file << "\n" << r.output;
+        EXPECT_NE(r.output.find("can't read the scenario file \"" + c.file + "\": " + c.said), std::string::npos)
+            << r.output;
+        EXPECT_EQ(r.output.find("PASS"), std::string::npos) << r.output;
+    }
 }
 
 TEST(Morphbot, SeveralFilesRunEachAndGiveTheWorstStatus) {

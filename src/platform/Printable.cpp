@@ -1,0 +1,42 @@
+#include "platform/Printable.h"
+
+namespace mb {
+namespace {
+
+std::string escape(std::string_view text, std::size_t maxBytes, bool inQuotes) {
+    std::string s;
+    std::size_t shown = text.size() > maxBytes ? maxBytes : text.size();
+    // Cut on a character boundary, not inside a UTF-8 sequence.
+    while (shown < text.size() && shown > 0 && (static_cast<unsigned char>(text[shown]) & 0xC0) == 0x80) --shown;
+    for (std::size_t i = 0; i < shown; ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        switch (c) {
+            case '\n': s += "\\n"; continue;
+            case '\t': s += "\\t"; continue;
+            case '\r': s += "\\r"; continue;
+            case '\\': s += "\\\\"; continue;
+            case '"':
+                s += inQuotes ? "\\\"" : "\"";
+                continue;
+            default: break;
+        }
+        if (c < 0x20 || c == 0x7f) {
+            const char* hex = "0123456789abcdef";
+            s += "\\x";
+            s += hex[c >> 4];
+            s += hex[c & 15];
+        } else {
+            s += static_cast<char>(c);
+        }
+    }
+    if (shown < text.size()) s += "... (" + std::to_string(text.size()) + " bytes)";
+    return s;
+}
+
+}  // namespace
+
+std::string printable(std::string_view text, std::size_t maxBytes) { return escape(text, maxBytes, false); }
+
+std::string quotedText(std::string_view text, std::size_t maxBytes) { return "\"" + escape(text, maxBytes, true) + "\""; }
+
+}  // namespace mb
