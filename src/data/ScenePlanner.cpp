@@ -163,6 +163,7 @@ public:
             } else if (objects->type != Type::Array) {
                 error(doc, objects->offset, "/objects", "expected a list of objects, found " + objects->describe());
             } else {
+                reserveObjects(*objects);
                 for (std::size_t i = 0; i < objects->items.size(); ++i)
                     addNode(objects->items[i], jsonPath("/objects", i), scope, -1);
             }
@@ -212,6 +213,25 @@ private:
             return -1;
         }
         return n.find("prefab") ? addInstance(n, path, scope, parent) : addObject(n, path, scope, parent);
+    }
+
+    // Room for the objects the document itself holds (each prefab instance counted once), so that
+    // the lists of a large document don't grow by doubling.
+    void reserveObjects(const JsonNode& objects) {
+        std::size_t count = 0;
+        std::vector<const JsonNode*> lists{&objects};
+        while (!lists.empty() && count < settings_.maxObjects) {
+            const JsonNode* list = lists.back();
+            lists.pop_back();
+            for (const JsonNode& item : list->items) {
+                ++count;
+                const JsonNode* children = item.type == Type::Object ? item.find("children") : nullptr;
+                if (children && children->type == Type::Array) lists.push_back(children);
+            }
+        }
+        count = std::min(count, settings_.maxObjects);
+        plan_.objects.reserve(count);
+        raw_.reserve(count);
     }
 
     int newObject(const JsonDocument& doc, const JsonNode& n, const std::string& path, int parent) {
