@@ -366,7 +366,7 @@ std::shared_ptr<const JsonDocument> JsonDocument::parse(std::string file, std::s
             auto it = found.find(at);
             std::string path = it == found.end() ? std::string() : it->second.first;
             std::string key = it == found.end() ? std::string() : it->second.second->key;
-            out.push_back(doc->diagnostic(at, printable(path), "the key " + quotedText(key) + " is given twice"));
+            out.push_back(doc->diagnostic(at, path, "the key " + quotedText(key) + " is given twice"));
         }
     }
     return doc;
@@ -391,7 +391,9 @@ std::pair<int, int> JsonDocument::lineColumn(std::uint32_t offset) const {
 
 Diagnostic JsonDocument::diagnostic(std::uint32_t offset, std::string path, std::string message) const {
     auto [line, column] = lineColumn(offset);
-    return Diagnostic{file_, line, column, std::move(path), std::move(message)};
+    // Keys, ids and texts of the document end up in paths and messages: nothing of them may
+    // reach a terminal raw.
+    return Diagnostic{file_, line, column, escapeControls(path), escapeControls(message)};
 }
 
 }  // namespace mb

@@ -13,6 +13,7 @@
 #include "data/JsonValues.h"
 #include "data/NameHint.h"
 #include "platform/Assets.h"
+#include "platform/Printable.h"
 
 namespace mb {
 namespace {
@@ -28,7 +29,8 @@ std::string joinNames(const std::vector<std::string>& names, std::size_t max = 1
     return s.empty() ? "none" : s;
 }
 
-std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
+// A name from the document in a message: escaped, and cut to an excerpt when it is long.
+std::string inQuotes(const std::string& s) { return quotedText(s, 80); }
 
 std::vector<std::string> registeredTypeNames() {
     std::vector<std::string> out;

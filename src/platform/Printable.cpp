@@ -3,7 +3,9 @@
 namespace mb {
 namespace {
 
-std::string escape(std::string_view text, std::size_t maxBytes, bool inQuotes) {
+enum class Mode { Plain, Quoted, ControlsOnly };
+
+std::string escape(std::string_view text, std::size_t maxBytes, Mode mode) {
     std::string s;
     std::size_t shown = text.size() > maxBytes ? maxBytes : text.size();
     // Cut on a character boundary, not inside a UTF-8 sequence.
@@ -14,9 +16,9 @@ std::string escape(std::string_view text, std::size_t maxBytes, bool inQuotes) {
             case '\n': s += "\\n"; continue;
             case '\t': s += "\\t"; continue;
             case '\r': s += "\\r"; continue;
-            case '\\': s += "\\\\"; continue;
+            case '\\': s += mode == Mode::ControlsOnly ? "\\" : "\\\\"; continue;
             case '"':
-                s += inQuotes ? "\\\"" : "\"";
+                s += mode == Mode::Quoted ? "\\\"" : "\"";
                 continue;
             default: break;
         }
@@ -35,8 +37,12 @@ std::string escape(std::string_view text, std::size_t maxBytes, bool inQuotes) {
 
 }  // namespace
 
-std::string printable(std::string_view text, std::size_t maxBytes) { return escape(text, maxBytes, false); }
+std::string printable(std::string_view text, std::size_t maxBytes) { return escape(text, maxBytes, Mode::Plain); }
 
-std::string quotedText(std::string_view text, std::size_t maxBytes) { return "\"" + escape(text, maxBytes, true) + "\""; }
+std::string quotedText(std::string_view text, std::size_t maxBytes) {
+    return "\"" + escape(text, maxBytes, Mode::Quoted) + "\"";
+}
+
+std::string escapeControls(std::string_view text) { return escape(text, text.size(), Mode::ControlsOnly); }
 
 }  // namespace mb

@@ -16,4 +16,8 @@ std::string printable(std::string_view text, std::size_t maxBytes = 80);
 // The same in double quotes, with quotes inside escaped: "a\"b".
 std::string quotedText(std::string_view text, std::size_t maxBytes = 80);
 
+// Only the control characters escaped, nothing cut: for a message already made of printable parts
+// that may still hold a raw text somewhere.
+std::string escapeControls(std::string_view text);
+
 }  // namespace mb
