@@ -210,6 +210,28 @@ TEST(Morphbot, ChecksSceneDocuments) {
     EXPECT_NE(r.output.find(bad.string() + ":3:"), std::string::npos) << r.output;
 }
 
+// `prefs list` moved a damaged store aside: reading commands only report it.
+TEST(Morphbot, PrefsListAndGetReportADamagedStoreAndLeaveIt) {
+    TempDir dir;
+    fs::path file = dir.path() / "prefs.sqlite3";
+    {
+        std::FILE* f = std::fopen(file.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("this is not a database, though it is long enough to look like one to a reader", f);
+        std::fclose(f);
+    }
+    for (const char* verb : {"list", "get"}) {
+        std::vector<std::string> args = {"prefs", verb};
+        if (std::string(verb) == "get") args.push_back("Cash");
+        Result r = morphbot(args, file.string());
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find("can't be read: it is damaged"), std::string::npos) << r.output;
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++files;
+        EXPECT_EQ(files, 1u) << r.output;
+    }
+}
+
 TEST(Morphbot, PrefsEditTheFileNamedOnTheCommandLineOrInTheEnvironment) {
     TempDir dir;
     std::string file = (dir.path() / "prefs.sqlite3").string();
