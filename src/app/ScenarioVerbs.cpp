@@ -837,7 +837,7 @@ bool expectSound(const Words& a, ScenarioStep& step, std::string& error) {
     std::string clip = a[0].text;
     step.run = [clip, check](ScenarioRun& run) {
         Audio& audio = run.world().audio();
-        int n = clip == "*" ? static_cast<int>(audio.played().size()) : audio.countPlayed(clip);
+        std::int64_t n = clip == "*" ? audio.totalPlayed() : audio.countPlayed(clip);
         return check.against(clip == "*" ? std::string("sounds played") : "plays of sound \"" + clip + "\"",
                              static_cast<std::int64_t>(n));
     };
