@@ -36,12 +36,7 @@ TEST(MessageText, IdsWithControlCharactersAreEscapedInDiagnostics) {
     const std::string text =
         "{\"objects\": [{\"id\": \"a\\u0000b\\u001b[31m\", \"components\": [{\"type\": \"Probe\", \"fields\": "
         "{\"target\": \"@c\\u0000d\"}}]}, {\"tag\\u0007\": 1}]}";
-    std::vector<Diagnostic> diags;
-    auto doc = JsonDocument::parse("ids.json", text, diags);
-    ASSERT_TRUE(doc);
-    PlanSettings settings;
-    ScenePlan plan;
-    EXPECT_FALSE(planDocument(*doc, DocumentKind::Scene, settings, plan, diags));
+    std::vector<Diagnostic> diags = test::sceneProblems(text);
     ASSERT_FALSE(diags.empty());
     bool link = false;
     for (const Diagnostic& d : diags) {

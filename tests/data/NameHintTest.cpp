@@ -76,12 +76,7 @@ TEST(NameHint, EveryBrokenLinkOfAScopeIsReported) {
                 "{\"target\": \"@obj" + std::to_string(i) + "x\"}}]}";
     }
     text += "]}";
-    std::vector<Diagnostic> diags;
-    auto doc = JsonDocument::parse("links.json", text, diags);
-    ASSERT_TRUE(doc);
-    PlanSettings settings;
-    ScenePlan plan;
-    EXPECT_FALSE(planDocument(*doc, DocumentKind::Scene, settings, plan, diags));
+    std::vector<Diagnostic> diags = test::sceneProblems(text);
     ASSERT_EQ(diags.size(), static_cast<std::size_t>(count));
     EXPECT_NE(diags[0].message.find("no object has the id \"obj0x\" (did you mean \"obj0\"?)"), std::string::npos)
         << diags[0].message;
