@@ -1,12 +1,15 @@
 // `morphbot check` on generated documents of the shapes that once made it slow or large: one very
 // long id with a link to a slightly different one, many broken links, one object with many keys,
 // and a long list of empty objects; 1 MB of each, and 50 MB of the last. Each benchmark reports
-// the time of a check and, measured in a child process, its peak memory (peak_MB).
+// the time of a check and, measured in a child process, the memory it adds at its peak (peak_MB).
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <malloc.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -81,14 +84,26 @@ int check(const std::string& file) {
     return mb::runCheckCommand({file}, out, err);
 }
 
-// The peak resident memory of one check, in a child process of its own.
+double residentMegabytes() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The memory one check adds at its peak, in a child process of its own: the child's peak less
+// what it shares with this process when it starts.
 double peakMegabytes(const std::string& file) {
+    malloc_trim(0);
+    double before = residentMegabytes();
     pid_t pid = fork();
     if (pid == 0) _exit(check(file));
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid) return -1;
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return static_cast<double>(usage.ru_maxrss) / 1024.0 - before;
 }
 
 void runShape(benchmark::State& state, const std::function<std::string(std::size_t)>& make) {
