@@ -25,6 +25,16 @@ int prefsCommand(const CommandLine& cl, std::ostream& out, std::ostream& err) {
         err << "morphbot: no place for the preferences file: set HOME or MORPHBOT_PREFS, or give --prefs PATH\n";
         return 2;
     }
+    if (!prefsCommandChangesStore(cl.prefsArgs)) {
+        // Reading never creates, changes or moves the file; a damaged one is only reported.
+        std::string error;
+        std::optional<MemoryPreferences> values = SqlitePreferences::read(*file, error);
+        if (!values) {
+            err << "morphbot: the preferences file \"" << file->string() << "\" can't be read: " << error << "\n";
+            return 1;
+        }
+        return runPrefsCommand(cl.prefsArgs, *values, out, err);
+    }
     std::unique_ptr<Preferences> store =
         SqlitePreferences::open(*file, [&err](const std::string& line) { err << "morphbot: " << line << "\n"; });
     if (!dynamic_cast<SqlitePreferences*>(store.get())) {
