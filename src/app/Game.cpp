@@ -4,9 +4,7 @@
 
 #include "app/RegisterTypes.h"
 #include "data/SceneLibrary.h"
-#if MB_HAVE_WINDOW
 #include "engine/input/InputMapFile.h"
-#endif
 #include "engine/physics/BulletPhysics.h"
 #include "engine/prefs/PreferencePath.h"
 #include "engine/prefs/SettingsFile.h"
@@ -73,12 +71,10 @@ void Game::loadInput() {
     std::error_code ec;
     const fs::path file = options_.assetDir / "input.json";
     if (!fs::exists(file, ec)) return;
-#if MB_HAVE_WINDOW
     InputMap map;
     std::vector<std::string> errors;
     if (loadInputMap(file.string(), map, errors)) world_->service<Input>().setMap(std::move(map));
     for (const std::string& e : errors) world_->log().warning("input: " + e);
-#endif
 }
 
 void Game::readSettings() {
