@@ -15,6 +15,7 @@ packages=(
   libfreetype-dev fonts-dejavu-core
   libstb-dev
   xvfb xauth xdotool
+  help2man desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

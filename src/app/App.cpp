@@ -2,12 +2,15 @@
 
 #include <ostream>
 
+#include "app/AssetLookup.h"
+
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/Headless.h"
 #include "app/RegisterTypes.h"
 #include "app/RunWindowed.h"
 #include "app/ScenarioCommand.h"
+#include "app/Version.h"
 #include "data/CheckCommand.h"
 #include "engine/prefs/PreferencePath.h"
 #include "engine/prefs/PrefsCommand.h"
@@ -21,6 +24,16 @@ int prefsCommand(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     if (!file) {
         err << "morphbot: no place for the preferences file: set HOME or MORPHBOT_PREFS, or give --prefs PATH\n";
         return 2;
+    }
+    if (!prefsCommandChangesStore(cl.prefsArgs)) {
+        // Reading never creates, changes or moves the file; a damaged one is only reported.
+        std::string error;
+        std::optional<MemoryPreferences> values = SqlitePreferences::read(*file, error);
+        if (!values) {
+            err << "morphbot: the preferences file \"" << file->string() << "\" can't be read: " << error << "\n";
+            return 1;
+        }
+        return runPrefsCommand(cl.prefsArgs, *values, out, err);
     }
     std::unique_ptr<Preferences> store =
         SqlitePreferences::open(*file, [&err](const std::string& line) { err << "morphbot: " << line << "\n"; });
@@ -37,9 +50,23 @@ int checkCommand(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     return runCheckCommand(cl.files, out, err);
 }
 
-GameOptions gameOptions(const CommandLine& cl, const AppEnvironment& env) {
+// The asset folder for a run; nullopt, with the places looked in told to `err`, when there is none.
+std::optional<std::filesystem::path> assetFolder(const CommandLine& cl, const AppEnvironment& env, std::ostream& err) {
+    AssetSearch search;
+    search.commandLine = cl.assetDir;
+    search.env = env.env;
+    search.executable = env.executable;
+    search.installedRelative = env.installedAssetDir;
+    search.compiledIn = env.compiledAssetDir;
+    AssetFolder found = findAssetFolder(search);
+    if (!found.dir) err << "morphbot: " << found.error << "\n";
+    else if (cl.verbose) err << "morphbot: assets: " << found.looked.back() << "\n";
+    return found.dir;
+}
+
+GameOptions gameOptions(const CommandLine& cl, const std::filesystem::path& assetDir) {
     GameOptions g;
-    g.assetDir = resolveAssetDir(cl.assetDir, env.executable, env.compiledAssetDir);
+    g.assetDir = assetDir;
     g.scene = cl.scene;
     g.seed = cl.seed;
     g.prefsPath = cl.prefsPath;
@@ -47,9 +74,9 @@ GameOptions gameOptions(const CommandLine& cl, const AppEnvironment& env) {
     return g;
 }
 
-int headless(const CommandLine& cl, const AppEnvironment& env, std::ostream& out, std::ostream& err) {
+int headless(const CommandLine& cl, const std::filesystem::path& assetDir, std::ostream& out, std::ostream& err) {
     HeadlessRun run;
-    run.game = gameOptions(cl, env);
+    run.game = gameOptions(cl, assetDir);
     run.frames = cl.frames;
     run.seconds = cl.seconds;
     run.verbose = cl.verbose;
@@ -70,13 +97,22 @@ int runMorphbot(const std::vector<std::string>& args, const AppEnvironment& env,
         case AppCommand::Help:
             out << usageText();
             return 0;
+        case AppCommand::Version:
+            out << versionText();
+            return 0;
         case AppCommand::Prefs:
             return prefsCommand(cl, out, err);
         case AppCommand::Check:
             return checkCommand(cl, out, err);
+        default: break;
+    }
+    // The rest run the game, on its assets.
+    const std::optional<std::filesystem::path> assets = assetFolder(cl, env, err);
+    if (!assets) return cl.command == AppCommand::Scenario ? 2 : 1;  // scenarios: bad input is 2
+    switch (cl.command) {
         case AppCommand::Scenario: {
             ScenarioOptions options;
-            options.assetDir = resolveAssetDir(cl.assetDir, env.executable, env.compiledAssetDir);
+            options.assetDir = *assets;
             options.seed = cl.seed;
             options.prefsPath = cl.prefsPath;
             options.verbose = cl.verbose;
@@ -84,16 +120,17 @@ int runMorphbot(const std::vector<std::string>& args, const AppEnvironment& env,
             return runScenarioFiles(cl.files, options, out, err);
         }
         case AppCommand::Headless:
-            return headless(cl, env, out, err);
+            return headless(cl, *assets, out, err);
         case AppCommand::Play: {
             std::string whyNot;
             if (windowAvailable(whyNot)) {
                 WindowedRun run;
-                run.game = gameOptions(cl, env);
+                run.game = gameOptions(cl, *assets);
                 run.frames = cl.frames;
                 run.seconds = cl.seconds;
                 run.screenshot = cl.screenshot;
                 run.presses = cl.presses;
+                run.windowSize = cl.windowSize;
                 run.verbose = cl.verbose;
                 return runWindowed(run, out, err);
             }
@@ -102,8 +139,9 @@ int runMorphbot(const std::vector<std::string>& args, const AppEnvironment& env,
                 return 1;
             }
             err << "morphbot: " << whyNot << "; running headless instead\n";
-            return headless(cl, env, out, err);
+            return headless(cl, *assets, out, err);
         }
+        default: break;
     }
     return 2;
 }

@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/system/UserFolders.h"
+
 namespace mb {
 
 struct AppEnvironment {
     std::filesystem::path executable;  // where this program is, for the assets beside it
+    std::string installedAssetDir;     // the installed asset folder, relative to the executable's folder
     std::string compiledAssetDir;      // the asset folder of the source tree it was built from
+    EnvLookup env = processEnv;        // the environment (MORPHBOT_ASSETS)
     bool isolateScenarios = true;      // each scenario file in a child process (needs real stdout/stderr)
 };
 

@@ -7,6 +7,18 @@ namespace {
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
+// "1280x720", each side 64 to 16384.
+std::optional<WindowSize> parseWindowSize(std::string_view text) {
+    std::size_t x = text.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    std::optional<std::int64_t> w = parseInteger(text.substr(0, x));
+    std::optional<std::int64_t> h = parseInteger(text.substr(x + 1));
+    if (!w || !h) return std::nullopt;
+    auto fits = [](std::int64_t side) { return side >= 64 && side <= 16384; };
+    if (!fits(*w) || !fits(*h)) return std::nullopt;
+    return WindowSize{static_cast<int>(*w), static_cast<int>(*h)};
+}
+
 class Parser {
 public:
     explicit Parser(const std::vector<std::string>& args) : args_(args) {}
@@ -19,8 +31,9 @@ public:
             else
                 positional(a);
         }
-        if (error_.empty() && !help_) validate();
+        if (error_.empty() && !help_ && !version_) validate();
         if (!error_.empty()) return {std::nullopt, error_};
+        if (version_) cl_.command = AppCommand::Version;
         if (help_) cl_.command = AppCommand::Help;
         return {cl_, {}};
     }
@@ -43,6 +56,8 @@ private:
         };
         if (name == "--help" || name == "-h") {
             help_ = true;
+        } else if (name == "--version") {
+            flag(version_);
         } else if (name == "--headless") {
             flag(headless_);
         } else if (name == "--scenario") {
@@ -63,6 +78,12 @@ private:
             std::optional<std::string> v;
             if (!text(name, inlineValue, v)) return;
             cl_.presses.push_back(*v);
+        } else if (name == "--window-size") {
+            std::optional<std::string> v;
+            if (cl_.windowSize) return fail(name + " is given twice");
+            if (!text(name, inlineValue, v)) return;
+            cl_.windowSize = parseWindowSize(*v);
+            if (!cl_.windowSize) return fail("--window-size needs WIDTHxHEIGHT, each 64 to 16384, not \"" + *v + "\"");
         } else if (name == "--frames") {
             std::optional<std::string> v;
             if (!text(name, inlineValue, v)) return;
@@ -178,6 +199,7 @@ private:
             if (cl_.screenshot)
                 return fail("--screenshot needs the window: it can't be used with --headless");
             if (!cl_.presses.empty()) return fail("--press needs the window: it can't be used with --headless");
+            if (cl_.windowSize) return fail("--window-size needs the window: it can't be used with --headless");
             cl_.command = AppCommand::Headless;
             return;
         }
@@ -187,7 +209,7 @@ private:
     }
 
     bool anyRunOption() const {
-        return cl_.scene || cl_.frames || cl_.seconds || cl_.screenshot || !cl_.presses.empty();
+        return cl_.scene || cl_.frames || cl_.seconds || cl_.screenshot || !cl_.presses.empty() || cl_.windowSize;
     }
 
     void fail(const std::string& message) {
@@ -201,6 +223,7 @@ private:
     bool headless_ = false;
     bool scenarioFlag_ = false;
     bool help_ = false;
+    bool version_ = false;
     std::string error_;
 };
 
@@ -210,7 +233,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) { retur
 
 std::string usageText() {
     return "usage:\n"
-           "  morphbot [--scene NAME] [--frames N | --seconds S] [--screenshot FILE] [COMMON]\n"
+           "  morphbot [--scene NAME] [--frames N | --seconds S] [--screenshot FILE] [--window-size WxH] [COMMON]\n"
            "      play in a window; with --screenshot, save a picture after N frames and quit\n"
            "      --press ID (again for more): press the scene's button of that id, one a frame\n"
            "  morphbot --headless [--scene NAME] [--frames N | --seconds S] [COMMON]\n"
@@ -227,7 +250,8 @@ std::string usageText() {
            "  --memory-prefs      keep preferences in memory only\n"
            "  --assets PATH       the asset folder (scenes/, prefabs/, build.json)\n"
            "  --verbose, -v       print every log line\n"
-           "  --help, -h          this text\n";
+           "  --help, -h          this text\n"
+           "  --version           the version of this build\n";
 }
 
 }  // namespace mb

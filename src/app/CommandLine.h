@@ -7,10 +7,12 @@
 //   morphbot prefs list|get|set|reset ...      look at or edit the stored preferences
 //   morphbot check FILE...                     validate scene documents
 //   morphbot help | --help | -h
+//   morphbot --version                         the version of this build
 //
 // Options: --scene NAME, --frames N | --seconds S, --seed N, --prefs PATH | --memory-prefs,
-// --assets PATH, --screenshot FILE (window only), --press ID (window only, repeatable: press the
-// scene's button of that id, one a frame after the first), --verbose. "--name=value" works too.
+// --assets PATH, --screenshot FILE and --window-size WxH (window only), --press ID (window only,
+// repeatable: press the scene's button of that id, one a frame after the first), --verbose.
+// "--name=value" works too.
 // Parsing never throws: a bad command line gives an error message for the user.
 
 #include <cstdint>
@@ -20,7 +22,11 @@
 
 namespace mb {
 
-enum class AppCommand { Play, Headless, Scenario, Prefs, Check, Help };
+enum class AppCommand { Play, Headless, Scenario, Prefs, Check, Help, Version };
+
+struct WindowSize {
+    int width = 0, height = 0;
+};
 
 struct CommandLine {
     AppCommand command = AppCommand::Play;
@@ -33,6 +39,7 @@ struct CommandLine {
     std::optional<std::string> assetDir;
     std::optional<std::string> screenshot;
     std::vector<std::string> presses;    // scene ids of buttons to press, in order
+    std::optional<WindowSize> windowSize;  // --window-size WxH, in screen points
     bool verbose = false;
     std::vector<std::string> files;      // scenario or check files
     std::vector<std::string> prefsArgs;  // the words after "prefs"

@@ -4,9 +4,7 @@
 
 #include "app/RegisterTypes.h"
 #include "data/SceneLibrary.h"
-#if MB_HAVE_WINDOW
 #include "engine/input/InputMapFile.h"
-#endif
 #include "engine/physics/BulletPhysics.h"
 #include "engine/prefs/PreferencePath.h"
 #include "engine/prefs/SettingsFile.h"
@@ -73,12 +71,10 @@ void Game::loadInput() {
     std::error_code ec;
     const fs::path file = options_.assetDir / "input.json";
     if (!fs::exists(file, ec)) return;
-#if MB_HAVE_WINDOW
     InputMap map;
     std::vector<std::string> errors;
     if (loadInputMap(file.string(), map, errors)) world_->service<Input>().setMap(std::move(map));
     for (const std::string& e : errors) world_->log().warning("input: " + e);
-#endif
 }
 
 void Game::readSettings() {
@@ -126,18 +122,6 @@ ObjectIds Game::objectIds() {
     SceneLibrary* scenes = scenes_.get();
     if (!scenes) return {};
     return [scenes](const std::string& id) { return scenes->findById(id); };
-}
-
-fs::path resolveAssetDir(const std::optional<std::string>& commandLine, const fs::path& executable,
-                         const std::string& compiledIn) {
-    if (commandLine) return fs::path(*commandLine);
-    std::error_code ec;
-    if (!executable.empty()) {
-        fs::path beside = executable.parent_path() / "assets";
-        if (fs::is_directory(beside, ec)) return beside;
-    }
-    if (!compiledIn.empty()) return fs::path(compiledIn);
-    return fs::path("assets");
 }
 
 }  // namespace mb

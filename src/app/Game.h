@@ -58,9 +58,4 @@ private:
     std::unique_ptr<SceneLibrary> scenes_;
 };
 
-// The asset folder: the command line's, else an "assets" folder beside the executable, else the
-// one the build was made from (`compiledIn`), else "assets" in the working folder.
-std::filesystem::path resolveAssetDir(const std::optional<std::string>& commandLine,
-                                      const std::filesystem::path& executable, const std::string& compiledIn);
-
 }  // namespace mb

@@ -8,6 +8,7 @@
 #include "app/RunWindowed.h"
 
 #include <SDL.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "data/SceneLibrary.h"
 #include "engine/ads/HouseAds.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/input/ControllerMappings.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/PointerCapture.h"
 #include "engine/physics/BulletPhysics.h"
@@ -27,6 +29,8 @@
 #include "engine/render/Gl.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/system/LogFile.h"
+#include "engine/system/UserFolders.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/ImGuiGui.h"
 #include "engine/ui/UiFocus.h"
@@ -34,6 +38,7 @@
 #include "engine/ui/UiPointer.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/window/SdlDesktop.h"
+#include "engine/window/FocusPause.h"
 #include "engine/window/Window.h"
 #include "level/StoredKeys.h"
 #include "platform/Button.h"
@@ -170,8 +175,17 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
         phase(name, millisecondsSince(phaseStart), note);
     };
 
-    Game game(run.game, [&err, verbose = run.verbose](Log::Level level, const std::string& line) {
+    // A run for play keeps its log in the state folder too, and its window's place; a counted run
+    // (screenshots, measurements) touches neither.
+    const std::optional<std::filesystem::path> stateFolder =
+        counted ? std::nullopt : userFolder(UserFolder::State, processEnv);
+    LogFile logFile;
+    std::string logError;
+    if (stateFolder && !logFile.open(*stateFolder / "logs", logError)) err << "morphbot: " << logError << "\n";
+
+    Game game(run.game, [&err, &logFile, verbose = run.verbose](Log::Level level, const std::string& line) {
         if (verbose || level != Log::Level::Info) err << "[" << toString(level) << "] " << line << "\n";
+        logFile.write(level, line);
     });
     World& world = game.world();
     if (!world.physics().backend()) world.physics().setBackend(makeBulletPhysics(world));
@@ -184,6 +198,24 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
 
     WindowOptions wo;
     wo.vsync = !counted;
+    const std::optional<std::filesystem::path> placementFile =
+        stateFolder ? std::optional(*stateFolder / "window.json") : std::nullopt;
+    if (placementFile && !run.windowSize) {
+        std::optional<WindowPlacement> last = loadWindowPlacement(*placementFile, error);
+        if (!error.empty()) world.log().warning("window: the last placement is not used: " + error);
+        error.clear();
+        if (last) {
+            wo.x = last->x;
+            wo.y = last->y;
+            wo.width = last->width;
+            wo.height = last->height;
+            wo.fullscreen = last->fullscreen;
+        }
+    }
+    if (run.windowSize) {
+        wo.width = run.windowSize->width;
+        wo.height = run.windowSize->height;
+    }
     std::unique_ptr<Window> window = Window::open(wo, error);
     if (!window) {
         err << "morphbot: cannot open the window: " << error << "\n";
@@ -236,6 +268,8 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     InputSystem& input = world.service<InputSystem>();
     input.open((run.game.assetDir / "input.json").string(), window->drawableWidth(), window->drawableHeight());
     phaseDone("input");
+    if (auto config = userFolder(UserFolder::Config, processEnv))
+        addControllerMappings(*config / "gamecontrollerdb.txt", world.log());
     // Sound for play, opened once the first frame is up; a counted run (screenshots, measurements)
     // stays quiet.
     phaseDone("audio", counted ? "none in a counted run" : "the device opens after the first frame");
@@ -272,6 +306,22 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
         window->swap();
     });
 
+    // In the background the world stands still and the last picture shows how to go on.
+    FocusPause focusPause(!counted);
+    auto drawPaused = [&] {
+        int dw = window->drawableWidth(), dh = window->drawableHeight();
+        scene->render(world, dw, dh, 0.0f);
+        if (ui) ui->draw(layoutUi(world, static_cast<float>(dw), static_cast<float>(dh)), nullptr, dw, dh);
+        gui.beginPass();
+        const float w = static_cast<float>(gui.screenWidth()), h = static_cast<float>(gui.screenHeight());
+        if (gui.active()) ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0, 0), ImVec2(w, h), IM_COL32(0, 0, 0, 150));
+        gui.label(GuiRect{0, 0, w, h * 0.5f}, FocusPause::kTitle, GuiStyle{TextAnchor::LowerCenter, 56, {1, 1, 1, 1}});
+        gui.label(GuiRect{0, h * 0.5f + 12.0f, w, 40.0f}, FocusPause::kHint,
+                  GuiStyle{TextAnchor::UpperCenter, 24, {1, 1, 1, 1}});
+        gui.endPass();
+        window->swap();
+    };
+
     std::vector<double> frameTimes;
     double firstFrameMs = -1.0;
     Clock::time_point frameStart = Clock::now();
@@ -283,6 +333,9 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) quit = true;
+            bool wasPaused = focusPause.paused();
+            if (focusPause.handleEvent(e)) continue;
+            if (focusPause.paused() && !wasPaused) world.log().info("window: in the background; the game is paused");
             if (window->handleEvent(e)) continue;
             gui.handleEvent(e);
             if (!pointerCapture.captured() && bridge.handle(e)) continue;
@@ -292,6 +345,12 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
                 input.setScreenSize(window->drawableWidth(), window->drawableHeight());
         }
         if (quit) break;
+        if (focusPause.paused()) {
+            if (!(SDL_GetWindowFlags(window->sdlWindow()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) drawPaused();
+            SDL_WaitEventTimeout(nullptr, 100);  // no busy loop in the background
+            last = Clock::now();                 // the time away is not game time
+            continue;
+        }
 
         Clock::time_point now = Clock::now();
         float real = std::chrono::duration<float>(now - last).count();
@@ -346,6 +405,9 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     }
 
     world.application().setDesktop(nullptr);
+    if (placementFile && !saveWindowPlacement(*placementFile, window->placement(), error))
+        world.log().warning("window: the placement is not kept: " + error);
+
     // GL things go before the context does.
     gui.shutdown();
     ui.reset();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/Game.h"
 
 namespace mb {
@@ -18,6 +19,7 @@ struct WindowedRun {
     std::optional<double> seconds;        // or after this much game time
     std::optional<std::string> screenshot;  // save the last frame's picture here (PNG), then quit
     std::vector<std::string> presses;       // scene ids of buttons pressed one a frame after the first
+    std::optional<WindowSize> windowSize;   // else the size the window had last time
     bool verbose = false;
 };
 

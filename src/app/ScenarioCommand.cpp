@@ -5,25 +5,27 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/Game.h"
 #include "app/Scenario.h"
 #include "app/ScenarioRun.h"
+#include "platform/FileText.h"
 
 namespace mb {
 
+namespace {
+// A scenario is a few hundred lines; anything this large is not one.
+constexpr std::uint64_t kMaxScenarioBytes = 16u << 20;
+}  // namespace
+
 int runScenarioFile(const std::string& file, const ScenarioOptions& options, std::ostream& out, std::ostream& err) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-        err << "morphbot: can't read the scenario file \"" << file << "\"\n";
+    std::string text, why;
+    if (!readFileText(file, kMaxScenarioBytes, text, why)) {
+        err << "morphbot: can't read the scenario file \"" << file << "\": it " << why << "\n";
         return 2;
     }
-    Scenario scenario = parseScenario(text.str(), file);
+    Scenario scenario = parseScenario(text, file);
     if (!scenario.problems.empty()) {
         printScenarioProblems(scenario, out);
         return 2;

@@ -28,6 +28,11 @@ namespace {
 using Words = std::vector<ScenarioWord>;
 using Action = std::function<StepOutcome(ScenarioRun&)>;
 
+// The most a step may ask for, so that no number in a file can hang a run (docs/scenarios.md).
+constexpr std::int64_t kMaxFrames = 1'000'000;   // about 4.6 hours of game time
+constexpr std::int64_t kMaxSteps = 500'000;      // 10,000 s of game time
+constexpr double kMaxSeconds = 10'000;           // `seconds`, `drive` and `walk`
+
 // ---- reading words ------------------------------------------------------------------------
 
 struct Reader {
@@ -59,6 +64,16 @@ struct Reader {
             return false;
         }
         out = *v;
+        return true;
+    }
+    // A number from lo to hi.
+    bool realIn(std::size_t i, const char* what, double lo, double hi, double& out) {
+        if (!real(i, what, false, out)) return false;
+        if (out < lo || out > hi) {
+            error = std::string(what) + " must be from " + formatReal(lo) + " to " + formatReal(hi) + ", not \"" +
+                    words[i].text + "\"";
+            return false;
+        }
         return true;
     }
     bool vec3(std::size_t i, Vec3& out) {
@@ -442,7 +457,7 @@ bool verbTrigger(const Words& a, ScenarioStep& step, std::string& error) {
             error = "only trigger stay takes a number of steps";
             return false;
         }
-        if (!r.integer(3, "the number of steps", 1, std::numeric_limits<std::int64_t>::max(), steps)) return false;
+        if (!r.integer(3, "the number of steps", 1, kMaxSteps, steps)) return false;
     }
     std::string zoneRef = a[1].text, otherRef = a[2].text;
     step.run = [kind, zoneRef, otherRef, steps](ScenarioRun& run) {
@@ -480,7 +495,7 @@ bool verbTrigger(const Words& a, ScenarioStep& step, std::string& error) {
 bool verbFrames(const Words& a, ScenarioStep& step, std::string& error) {
     Reader r{a, error};
     std::int64_t n;
-    if (!r.count(1, "frames N") || !r.integer(0, "the number of frames", 0, std::numeric_limits<std::int64_t>::max(), n))
+    if (!r.count(1, "frames N") || !r.integer(0, "the number of frames", 0, kMaxFrames, n))
         return false;
     step.run = [n](ScenarioRun& run) {
         run.frames(n);
@@ -492,11 +507,7 @@ bool verbFrames(const Words& a, ScenarioStep& step, std::string& error) {
 bool verbSeconds(const Words& a, ScenarioStep& step, std::string& error) {
     Reader r{a, error};
     double s;
-    if (!r.count(1, "seconds S") || !r.real(0, "the seconds", true, s)) return false;
-    if (s > 1e7) {
-        error = "more than 10 million seconds is not a test";
-        return false;
-    }
+    if (!r.count(1, "seconds S") || !r.realIn(0, "the seconds", 0, kMaxSeconds, s)) return false;
     auto n = static_cast<std::int64_t>(std::llround(s / static_cast<double>(ScenarioRun::kFrameStep)));
     step.run = [n](ScenarioRun& run) {
         run.frames(n);
@@ -508,7 +519,7 @@ bool verbSeconds(const Words& a, ScenarioStep& step, std::string& error) {
 bool verbSteps(const Words& a, ScenarioStep& step, std::string& error) {
     Reader r{a, error};
     std::int64_t n;
-    if (!r.count(1, "steps N") || !r.integer(0, "the number of steps", 0, std::numeric_limits<std::int64_t>::max(), n))
+    if (!r.count(1, "steps N") || !r.integer(0, "the number of steps", 0, kMaxSteps, n))
         return false;
     step.run = [n](ScenarioRun& run) { return run.steps(n); };
     return true;
@@ -517,7 +528,7 @@ bool verbSteps(const Words& a, ScenarioStep& step, std::string& error) {
 bool verbTimescale(const Words& a, ScenarioStep& step, std::string& error) {
     Reader r{a, error};
     double s;
-    if (!r.count(1, "timescale X") || !r.real(0, "the time scale", true, s)) return false;
+    if (!r.count(1, "timescale X") || !r.realIn(0, "the time scale", 0, Time::kMaxTimeScale, s)) return false;
     step.run = [s](ScenarioRun& run) {
         run.world().time().setTimeScale(static_cast<float>(s));
         return StepOutcome::done();
@@ -593,12 +604,7 @@ bool verbShow(const Words& a, ScenarioStep& step, std::string& error) {
 // Driving a vehicle and walking a character: the input is held for the seconds given, then let go.
 bool inputValue(Reader& r, std::size_t i, const char* what, double lo, double hi, float& out) {
     double v;
-    if (!r.real(i, what, false, v)) return false;
-    if (v < lo || v > hi) {
-        r.error = std::string(what) + " must be from " + formatReal(lo) + " to " + formatReal(hi) + ", not \"" +
-                  r.words[i].text + "\"";
-        return false;
-    }
+    if (!r.realIn(i, what, lo, hi, v)) return false;
     out = static_cast<float>(v);
     return true;
 }
@@ -613,7 +619,7 @@ bool verbDrive(const Words& a, ScenarioStep& step, std::string& error) {
     double seconds;
     if (!r.count(5, "drive VEHICLE THROTTLE BRAKE STEER SECONDS") ||
         !inputValue(r, 1, "the throttle", -1, 1, throttle) || !inputValue(r, 2, "the brake", 0, 1, brake) ||
-        !inputValue(r, 3, "the steer", -1, 1, steer) || !r.real(4, "the seconds", true, seconds))
+        !inputValue(r, 3, "the steer", -1, 1, steer) || !r.realIn(4, "the seconds", 0, kMaxSeconds, seconds))
         return false;
     std::string ref = a[0].text;
     std::int64_t frames = framesFor(seconds);
@@ -652,7 +658,7 @@ bool verbWalk(const Words& a, ScenarioStep& step, std::string& error) {
     double seconds;
     if (!r.count(5, "walk CHARACTER FORWARD RIGHT TURN SECONDS") ||
         !inputValue(r, 1, "forward", -1, 1, forward) || !inputValue(r, 2, "right", -1, 1, right) ||
-        !inputValue(r, 3, "the turn", -1, 1, turn) || !r.real(4, "the seconds", true, seconds))
+        !inputValue(r, 3, "the turn", -1, 1, turn) || !r.realIn(4, "the seconds", 0, kMaxSeconds, seconds))
         return false;
     std::string ref = a[0].text;
     std::int64_t frames = framesFor(seconds);
@@ -841,7 +847,7 @@ bool expectSound(const Words& a, ScenarioStep& step, std::string& error) {
     std::string clip = a[0].text;
     step.run = [clip, check](ScenarioRun& run) {
         Audio& audio = run.world().audio();
-        int n = clip == "*" ? static_cast<int>(audio.played().size()) : audio.countPlayed(clip);
+        std::int64_t n = clip == "*" ? audio.totalPlayed() : audio.countPlayed(clip);
         return check.against(clip == "*" ? std::string("sounds played") : "plays of sound \"" + clip + "\"",
                              static_cast<std::int64_t>(n));
     };

@@ -8,6 +8,8 @@
 #include "data/LevelContentCheck.h"
 #include "data/SceneLibrary.h"
 #include "platform/Assets.h"
+#include "platform/FileText.h"
+#include "platform/Printable.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Reflection.h"
 #include "platform/World.h"
@@ -71,8 +73,11 @@ int runCheckCommand(const std::vector<std::string>& files, std::ostream& out, st
     bool missing = false;
     for (const std::string& f : files) {
         std::error_code ec;
-        if (!fs::is_regular_file(f, ec)) {
-            err << f << ": no such file\n";
+        fs::file_status status = fs::status(f, ec);
+        if (status.type() != fs::file_type::regular) {
+            std::string kind = notAFileKind(status);
+            bool absent = status.type() == fs::file_type::not_found || status.type() == fs::file_type::none;
+            err << printable(f) << (absent ? ": no such file" : ": is " + kind + ", not a file") << "\n";
             missing = true;
             continue;
         }

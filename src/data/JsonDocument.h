@@ -40,15 +40,21 @@ struct JsonMember {
     JsonNode value;
 };
 
+// What one document may hold, so that the memory for it stays a small multiple of its size.
+struct DocumentLimits {
+    std::uint64_t maxBytes = 64u << 20;  // a larger file is refused before it is read
+    std::size_t maxValues = 2'000'000;   // numbers, strings, lists, objects, ...: checked while parsing
+};
+
 class JsonDocument {
 public:
-    // Parses `text`. A syntax error gives nullptr and its diagnostic; duplicate keys are reported
-    // as diagnostics of a document that is still returned.
+    // Parses `text`. A syntax error or a document over the limits gives nullptr and its
+    // diagnostic; duplicate keys are reported as diagnostics of a document that is still returned.
     static std::shared_ptr<const JsonDocument> parse(std::string file, std::string text,
-                                                     std::vector<Diagnostic>& out);
+                                                     std::vector<Diagnostic>& out, const DocumentLimits& limits = {});
     // Reads and parses a file; `file` is the name used in diagnostics.
     static std::shared_ptr<const JsonDocument> load(const std::filesystem::path& path,
-                                                    std::vector<Diagnostic>& out);
+                                                    std::vector<Diagnostic>& out, const DocumentLimits& limits = {});
 
     const std::string& file() const { return file_; }
     const JsonNode& root() const { return root_; }
@@ -58,7 +64,6 @@ public:
 
 private:
     std::string file_;
-    std::string text_;
     std::vector<std::uint32_t> lineStarts_;
     JsonNode root_;
 };

@@ -12,7 +12,9 @@
 
 #include "data/JsonValues.h"
 #include "data/LevelFiles.h"
+#include "data/NameHint.h"
 #include "platform/Assets.h"
+#include "platform/Printable.h"
 
 namespace mb {
 namespace {
@@ -21,34 +23,6 @@ using Type = JsonNode::Type;
 
 // ---- message helpers -----------------------------------------------------------------------
 
-// Edits (insert, delete, replace, swap two neighbours) from a to b, ignoring case.
-std::size_t editDistance(const std::string& a, const std::string& b) {
-    auto same = [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    };
-    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
-    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i)
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (same(a[i - 1], b[j - 1]) ? 0 : 1)});
-            if (i > 1 && j > 1 && same(a[i - 1], b[j - 2]) && same(a[i - 2], b[j - 1]))
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-        }
-    return d[a.size()][b.size()];
-}
-
-// " (did you mean "x"?)" for the closest name, when it is close.
-std::string didYouMean(const std::string& name, const std::vector<std::string>& candidates) {
-    const std::string* best = nullptr;
-    std::size_t bestDistance = name.size() <= 2 ? 0 : (name.size() < 5 ? 1 : 2);
-    for (const std::string& c : candidates) {
-        std::size_t d = editDistance(name, c);
-        if (d <= bestDistance && (!best || d < editDistance(name, *best))) best = &c;
-    }
-    return best ? " (did you mean \"" + *best + "\"?)" : "";
-}
-
 std::string joinNames(const std::vector<std::string>& names, std::size_t max = 12) {
     std::string s;
     for (std::size_t i = 0; i < names.size() && i < max; ++i) s += (i ? ", " : "") + names[i];
@@ -56,7 +30,8 @@ std::string joinNames(const std::vector<std::string>& names, std::size_t max = 1
     return s.empty() ? "none" : s;
 }
 
-std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
+// A name from the document in a message: escaped, and cut to an excerpt when it is long.
+std::string inQuotes(const std::string& s) { return quotedText(s, 80); }
 
 std::vector<std::string> registeredTypeNames() {
     std::vector<std::string> out;
@@ -200,6 +175,7 @@ public:
             } else if (objects->type != Type::Array) {
                 error(doc, objects->offset, "/objects", "expected a list of objects, found " + objects->describe());
             } else {
+                reserveObjects(*objects);
                 for (std::size_t i = 0; i < objects->items.size(); ++i)
                     addNode(objects->items[i], jsonPath("/objects", i), scope, -1);
             }
@@ -252,6 +228,25 @@ private:
             return -1;
         }
         return n.find("prefab") ? addInstance(n, path, scope, parent) : addObject(n, path, scope, parent);
+    }
+
+    // Room for the objects the document itself holds (each prefab instance counted once), so that
+    // the lists of a large document don't grow by doubling.
+    void reserveObjects(const JsonNode& objects) {
+        std::size_t count = 0;
+        std::vector<const JsonNode*> lists{&objects};
+        while (!lists.empty() && count < settings_.maxObjects) {
+            const JsonNode* list = lists.back();
+            lists.pop_back();
+            for (const JsonNode& item : list->items) {
+                ++count;
+                const JsonNode* children = item.type == Type::Object ? item.find("children") : nullptr;
+                if (children && children->type == Type::Array) lists.push_back(children);
+            }
+        }
+        count = std::min(count, settings_.maxObjects);
+        plan_.objects.reserve(count);
+        raw_.reserve(count);
     }
 
     int newObject(const JsonDocument& doc, const JsonNode& n, const std::string& path, int parent) {
@@ -519,14 +514,23 @@ private:
         error(doc, offset, path, "the id " + inQuotes(id) + " is given twice (first at " + first + ")");
     }
 
-    std::vector<std::string> idsInScope(const std::string& prefix) const {
-        std::vector<std::string> out;
-        for (const auto& [id, entry] : ids_) {
-            if (id.compare(0, prefix.size(), prefix) != 0) continue;
-            std::string rest = id.substr(prefix.size());
-            if (rest.find('/') == std::string::npos) out.push_back(rest);
+    // The ids directly in the scope of `prefix`, collected once per scope (again only when ids
+    // were added since): a document with many broken links asks for the same scope many times.
+    const std::vector<std::string>& idsInScope(const std::string& prefix) {
+        ScopeIds& scope = scopeIds_[prefix];
+        if (scope.stamp == ids_.size() && !scope.ids.empty()) return scope.ids;
+        scope.ids.clear();
+        for (auto it = ids_.lower_bound(prefix); it != ids_.end(); ++it) {
+            const std::string& id = it->first;
+            if (id.compare(0, prefix.size(), prefix) != 0) break;
+            if (id.find('/', prefix.size()) == std::string::npos) scope.ids.push_back(id.substr(prefix.size()));
         }
-        return out;
+        scope.stamp = ids_.size();
+        return scope.ids;
+    }
+
+    std::string didYouMean(const std::string& name, const std::vector<std::string>& candidates) {
+        return hints_.didYouMean(name, candidates);
     }
 
     // ---- second pass: field values and links ----
@@ -972,7 +976,13 @@ private:
     std::size_t errors_ = 0;
     ScenePlan plan_;
     std::vector<RawObject> raw_;
-    std::unordered_map<std::string, IdEntry> ids_;
+    std::map<std::string, IdEntry> ids_;  // ordered, so that the ids of one scope are neighbours
+    struct ScopeIds {
+        std::size_t stamp = 0;  // the number of ids when they were collected
+        std::vector<std::string> ids;
+    };
+    std::map<std::string, ScopeIds> scopeIds_;
+    NameHint hints_;
     std::map<std::string, std::shared_ptr<const JsonDocument>> prefabs_;
     std::set<std::string> prefabErrors_;
     int anonymous_ = 0;

@@ -13,7 +13,10 @@ GameObject* shooterBody(GameObject* shooter) {
 std::optional<RaycastHit> firstHit(Physics& physics, Vec3 origin, Vec3 direction, float maxDistance,
                                    const GameObject* ignore) {
     if (maxDistance <= 0.0f || direction.lengthSquared() <= 0.0f) return std::nullopt;
-    for (const RaycastHit& hit : physics.raycastAll(origin, direction, maxDistance, false)) {
+    // Aiming asks every frame: the list is kept between calls (the game runs on one thread).
+    static std::vector<RaycastHit> hits;
+    physics.raycastAll(origin, direction, maxDistance, false, hits);
+    for (const RaycastHit& hit : hits) {
         if (!hit.collider) continue;
         if (ignore && hit.collider->gameObject().transform().isChildOf(ignore->transform())) continue;
         return hit;

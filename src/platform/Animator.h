@@ -23,6 +23,8 @@ public:
     void play(const std::string& state);
     const std::string& currentState() const { return current_; }
     float stateTime() const { return stateTime_; }
+    // The latest states played, oldest first (at most kPlayedKept: a long run keeps no more).
+    static constexpr std::size_t kPlayedKept = 32;
     const std::vector<std::string>& playedStates() const { return played_; }
 
     void onEnable() override;

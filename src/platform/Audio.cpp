@@ -12,10 +12,22 @@ void Audio::playClipAtPoint(const std::shared_ptr<AudioClip>& clip, Vec3 point, 
 }
 
 int Audio::countPlayed(const std::string& clip) const {
-    int n = 0;
-    for (const Played& p : played_)
-        if (p.clip == clip) ++n;
-    return n;
+    auto it = counts_.find(clip);
+    return it == counts_.end() ? 0 : it->second;
+}
+
+void Audio::record(Played p) {
+    ++counts_[p.clip];
+    ++total_;
+    played_.push_back(std::move(p));
+    if (played_.size() >= 2 * kKeptPlays)  // trimmed now and then, not at every sound
+        played_.erase(played_.begin(), played_.begin() + static_cast<std::ptrdiff_t>(played_.size() - kKeptPlays));
+}
+
+void Audio::clearPlayed() {
+    played_.clear();
+    counts_.clear();
+    total_ = 0;
 }
 
 void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale) {

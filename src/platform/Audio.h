@@ -1,9 +1,12 @@
 #pragma once
 // Sound: clips, audio sources on scene objects, a clip played once at a world point.
 //
-// Every sound started is recorded (for tests and scenarios) and passed to the output behind the
-// world's audio, if any. Headless runs have no output; they still record.
+// Every sound started is counted and recorded (for tests and scenarios) and passed to the output
+// behind the world's audio, if any. Headless runs have no output; they still record. The record
+// keeps the latest sounds only, so that a long run does not grow with every sound it plays.
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,16 +68,23 @@ public:
     void setOutput(AudioOutput* out) { output_ = out; }
     AudioOutput* output() const { return output_; }
     void playClipAtPoint(const std::shared_ptr<AudioClip>& clip, Vec3 point, float volume, double now);
+    // The latest sounds, oldest first: at least the last kKeptPlays.
     const std::vector<Played>& played() const { return played_; }
+    // How often the clip was played since the start (or the last clearPlayed), and every sound.
     int countPlayed(const std::string& clip) const;
-    void clearPlayed() { played_.clear(); }
+    std::int64_t totalPlayed() const { return total_; }
+    void clearPlayed();
+
+    static constexpr std::size_t kKeptPlays = 1000;
 
     // Used by AudioSource.
-    void record(Played p) { played_.push_back(std::move(p)); }
+    void record(Played p);
 
 private:
     AudioOutput* output_ = nullptr;
     std::vector<Played> played_;
+    std::map<std::string, int, std::less<>> counts_;
+    std::int64_t total_ = 0;
 };
 
 class AudioSource : public Component {

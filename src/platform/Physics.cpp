@@ -1,5 +1,7 @@
 #include "platform/Physics.h"
 
+#include <array>
+
 #include "platform/World.h"
 
 namespace mb {
@@ -119,6 +121,12 @@ std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float m
     return backend_->raycastAll(origin, direction, maxDistance, hitTriggers);
 }
 
+void Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers,
+                         std::vector<RaycastHit>& out) {
+    out.clear();
+    if (backend_) backend_->raycastAllInto(origin, direction, maxDistance, hitTriggers, out);
+}
+
 std::vector<Collider*> Physics::overlapSphere(Vec3 center, float radius, bool hitTriggers) {
     if (!backend_) return {};
     return backend_->overlapSphere(center, radius, hitTriggers);
@@ -127,13 +135,20 @@ std::vector<Collider*> Physics::overlapSphere(Vec3 center, float radius, bool hi
 namespace {
 
 // Calls f on every component of the object, as long as the object stays active.
+// The components are taken first (a callback may add or remove some); objects with a few of them,
+// the usual case, need no allocation for that.
 template <class F>
 void toEveryComponent(GameObject& o, F&& f) {
-    std::vector<Ref<Component>> targets;
-    for (const auto& c : o.components()) targets.emplace_back(c.get());
-    for (const Ref<Component>& r : targets) {
+    constexpr std::size_t kInline = 16;
+    const std::size_t n = o.components().size();
+    std::array<Ref<Component>, kInline> few;
+    std::vector<Ref<Component>> many;
+    if (n > kInline) many.resize(n);
+    Ref<Component>* targets = n > kInline ? many.data() : few.data();
+    for (std::size_t i = 0; i < n; ++i) targets[i] = o.components()[i].get();
+    for (std::size_t i = 0; i < n; ++i) {
         if (!o.activeInHierarchy()) return;
-        if (Component* c = r.get()) f(*c);
+        if (Component* c = targets[i].get()) f(*c);
     }
 }
 

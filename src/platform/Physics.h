@@ -137,6 +137,11 @@ public:
                                               bool hitTriggers) = 0;
     virtual std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
                                                bool hitTriggers) = 0;
+    // The same into `out`; a backend that keeps its working lists makes a steady query allocate nothing.
+    virtual void raycastAllInto(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers,
+                                std::vector<RaycastHit>& out) {
+        out = raycastAll(origin, direction, maxDistance, hitTriggers);
+    }
     virtual std::vector<Collider*> overlapSphere(Vec3 center, float radius, bool hitTriggers) = 0;
 };
 
@@ -153,6 +158,8 @@ public:
                                       bool hitTriggers = false);
     std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance = 1e6f,
                                        bool hitTriggers = false);
+    // Every hit into `out` (cleared first), nearest first: for callers that query every frame.
+    void raycastAll(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers, std::vector<RaycastHit>& out);
     std::vector<Collider*> overlapSphere(Vec3 center, float radius, bool hitTriggers = false);
 
     // Callbacks to every component of the receiving object (enabled or not), while it is active.

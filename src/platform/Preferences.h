@@ -36,6 +36,10 @@ public:
     virtual std::optional<Entry> find(const std::string& key) const = 0;
     virtual std::vector<Entry> entries() const = 0;  // sorted by key
     virtual void clear() = 0;
+
+    // Why some change held in memory has not reached the disk (a full disk, an I/O error); empty
+    // when every change so far is durable. A store that keeps nothing on disk never fails.
+    virtual std::string unsavedReason() const { return {}; }
 };
 
 // A store that lives in memory only: tests, scenarios and --headless runs without a file.

@@ -5,6 +5,8 @@
 
 namespace mb {
 
+class Log;
+
 class Time {
 public:
     static constexpr float kFixedStep = 0.02f;  // seconds of scaled time per physics step
@@ -18,14 +20,19 @@ public:
     double timePrecise() const { return time_; }
     float unscaledTime() const { return static_cast<float>(unscaledTime_); }
     float timeScale() const { return timeScale_; }
-    // Negative values are taken as 0.
-    void setTimeScale(float s) { timeScale_ = s < 0.0f ? 0.0f : s; }
+    // Taken within 0 to kMaxTimeScale; a value outside (or not a number) is clamped with a log line.
+    void setTimeScale(float s);
     std::uint64_t frameCount() const { return frameCount_; }
     std::uint64_t fixedStepCount() const { return fixedStepCount_; }
     bool inFixedStep() const { return inFixedStep_; }
 
     // The longest frame step that is taken whole; a longer pause (a debugger, a hitch) is cut to it.
     static constexpr float kMaxFrameStep = 1.0f / 3.0f;
+    // The fastest the game may run: a higher scale would only make frames stall.
+    static constexpr float kMaxTimeScale = 100.0f;
+    // The most physics steps one frame runs (2.4 s of scaled time); what the accumulator holds
+    // beyond that is dropped, so that no time scale or hitch can stall a frame.
+    static constexpr int kMaxStepsPerFrame = 120;
 
 private:
     friend class World;
@@ -38,6 +45,8 @@ private:
     std::uint64_t frameCount_ = 0;
     std::uint64_t fixedStepCount_ = 0;
     bool inFixedStep_ = false;
+    bool droppedSteps_ = false;  // the step guard has logged already
+    Log* log_ = nullptr;
 };
 
 }  // namespace mb

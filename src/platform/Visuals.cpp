@@ -42,6 +42,8 @@ void Camera::reflect(TypeBuilder<Camera>& t) {
 void Animator::play(const std::string& state) {
     current_ = state;
     stateTime_ = 0.0f;
+    if (played_.capacity() < kPlayedKept) played_.reserve(kPlayedKept);
+    if (played_.size() == kPlayedKept) played_.erase(played_.begin());
     played_.push_back(state);
     oneShotBase_.set = false;
     oneShotDone_ = false;

@@ -26,7 +26,7 @@ bool equalsIgnoreCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-World::World() = default;
+World::World() { time_.log_ = &log_; }
 
 World::~World() {
     unloadAll();
@@ -527,9 +527,19 @@ void World::frame(float unscaledStep) {
     runPendingStarts();
 
     time_.accumulator_ += scaled;
+    int stepsThisFrame = 0;
     while (time_.accumulator_ + 1e-9 >= Time::kFixedStep) {
+        if (stepsThisFrame == Time::kMaxStepsPerFrame) {
+            if (!time_.droppedSteps_)
+                log_.warning("a frame needed more than " + std::to_string(Time::kMaxStepsPerFrame) +
+                             " physics steps; the game time beyond them is dropped (logged once)");
+            time_.droppedSteps_ = true;
+            time_.accumulator_ = 0.0;
+            break;
+        }
         time_.accumulator_ -= Time::kFixedStep;
         fixedStep();
+        ++stepsThisFrame;
     }
 
     runPendingStarts();

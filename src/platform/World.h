@@ -113,6 +113,10 @@ public:
     T* findFirst();
     template <class T>
     std::vector<T*> findAll();
+    // The same into `out` (cleared first): a caller that keeps its list allocates nothing once it
+    // has grown.
+    template <class T>
+    void findAll(std::vector<T*>& out);
 
     const std::vector<GameObject*>& roots() const { return roots_; }
     std::size_t objectCount() const { return objects_.size(); }
@@ -246,16 +250,27 @@ T* World::findFirst() {
     return found;
 }
 
+namespace detail {
+template <class T>
+void collectActive(GameObject& o, std::vector<T*>& out) {
+    if (!o.activeInHierarchy()) return;
+    for (const auto& c : o.components())
+        if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (Transform* child : o.transform().children()) collectActive(child->gameObject(), out);
+}
+}  // namespace detail
+
 template <class T>
 std::vector<T*> World::findAll() {
     std::vector<T*> out;
-    std::function<void(GameObject&)> visit = [&](GameObject& o) {
-        if (!o.activeInHierarchy()) return;
-        for (T* c : o.getComponents<T>()) out.push_back(c);
-        for (Transform* child : o.transform().children()) visit(child->gameObject());
-    };
-    for (GameObject* r : roots_) visit(*r);
+    findAll(out);
     return out;
+}
+
+template <class T>
+void World::findAll(std::vector<T*>& out) {
+    out.clear();
+    for (GameObject* r : roots_) detail::collectActive(*r, out);
 }
 
 template <class T, class... Args>

@@ -24,12 +24,13 @@ void ControlHints::update() {
     const Input& input = world().service<Input>();
     std::string s = state();
     bool pad = input.padInUse();
-    const std::string& line = input.touchControlsShown() ? std::string()
-                              : s == "driving"     ? (pad ? padDriving : driving)
-                              : s == "beast"       ? (pad ? padBeast : beast)
-                              : s == "car"         ? (pad ? padCar : car)
-                                                   : (pad ? padWalking : walking);
-    if (t->text() != line) t->setText(line);
+    static const std::string none;
+    const std::string* line = input.touchControlsShown() ? &none
+                              : s == "driving"          ? (pad ? &padDriving : &driving)
+                              : s == "beast"            ? (pad ? &padBeast : &beast)
+                              : s == "car"              ? (pad ? &padCar : &car)
+                                                        : (pad ? &padWalking : &walking);
+    if (t->text() != *line) t->setText(*line);
 }
 
 void ControlHints::reflect(TypeBuilder<ControlHints>& t) {

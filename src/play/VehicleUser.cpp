@@ -48,7 +48,8 @@ VehicleController* VehicleUser::nearest(bool includeTaken) const {
     if (!p || !p->activeInHierarchy()) return nullptr;
     VehicleController* best = nullptr;
     float bestDistance = reach;
-    for (VehicleController* v : world().findAll<VehicleController>()) {
+    world().findAll(vehicles_);
+    for (VehicleController* v : vehicles_) {
         if (!includeTaken && v->hasDriver() && v->driver.get() != p) continue;
         float d = distanceToBody(v->gameObject(), p->transform().position());
         if (d <= bestDistance) {

@@ -14,6 +14,8 @@
 //
 // Sits on an object that stays active while the player drives (the player's own object does not).
 
+#include <vector>
+
 #include "platform/Component.h"
 #include "platform/Handle.h"
 
@@ -49,6 +51,7 @@ public:
 private:
     // The nearest vehicle within reach, taken or not.
     VehicleController* nearest(bool includeTaken) const;
+    mutable std::vector<VehicleController*> vehicles_;  // the scene's vehicles at the last look
     void updatePrompt(VehicleController* inReach);
 
     Ref<VehicleController> vehicle_;

@@ -36,7 +36,8 @@ void WorldBounds::fixedUpdate() {
     sinceCheck_ = 0.0f;
     bool takeSafe = sinceSafe_ >= safeInterval;
     if (takeSafe) sinceSafe_ = 0.0f;
-    for (Rigidbody* body : world().findAll<Rigidbody>()) {
+    world().findAll(bodies_);
+    for (Rigidbody* body : bodies_) {
         GameObject& o = body->gameObject();
         bool character = o.getComponent<CharacterMotor>() != nullptr;
         if (body->isKinematic() && !character) continue;

@@ -10,12 +10,15 @@
 // coordinates. Kinematic bodies other than characters, and static colliders, are left alone.
 
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
 
 namespace mb {
+
+class Rigidbody;
 
 class WorldBounds : public Component {
 public:
@@ -42,6 +45,7 @@ private:
     void putBack(GameObject& o, Safe& safe);
 
     std::unordered_map<const GameObject*, Safe> safe_;
+    std::vector<Rigidbody*> bodies_;  // the bodies of one check, kept between checks
     float sinceSafe_ = 0.0f;
     float sinceCheck_ = 0.0f;
     int putBacks_ = 0;

@@ -27,6 +27,9 @@ TEST(CommandLine, ReadsEachCommandAndItsOptions) {
         {{"check", "assets/scenes/gameplay.json"}, AppCommand::Check},
         {{"help"}, AppCommand::Help},
         {{"--headless", "-h"}, AppCommand::Help},
+        {{"--window-size", "800x600"}, AppCommand::Play},
+        {{"--version"}, AppCommand::Version},
+        {{"--headless", "--version"}, AppCommand::Version},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -94,6 +97,13 @@ TEST(CommandLine, RefusesBadCommandLinesWithAReason) {
         {{"--headless", "--press", "play"}, "--press needs the window"},
         {{"--press"}, "--press needs a value"},
         {{"scenario", "a.txt", "--press", "play"}, "--screenshot are not used with them"},
+        {{"--window-size", "800"}, "--window-size needs WIDTHxHEIGHT, each 64 to 16384, not \"800\""},
+        {{"--window-size", "800x"}, "--window-size needs WIDTHxHEIGHT"},
+        {{"--window-size", "10x600"}, "--window-size needs WIDTHxHEIGHT"},
+        {{"--window-size", "800x-600"}, "--window-size needs WIDTHxHEIGHT"},
+        {{"--window-size=1x1x1"}, "--window-size needs WIDTHxHEIGHT"},
+        {{"--window-size", "800x600", "--window-size", "800x600"}, "--window-size is given twice"},
+        {{"--headless", "--window-size", "800x600"}, "--window-size needs the window"},
         {{"--headless", "--scenario"}, "--scenario needs at least one file"},
         {{"scenario"}, "--scenario needs at least one file"},
         {{"scenario", "a.txt", "--frames", "3"}, "--frames"},

@@ -1,5 +1,6 @@
 // Runs the morphbot program itself: exit statuses and what it prints.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,7 +107,32 @@ TEST(Morphbot, AScenarioThatIsNotReadableExitsWithTwo) {
 
     r = morphbot({"scenario", "--assets", kFiles + "/nowhere", kFiles + "/pass.txt"});
     EXPECT_EQ(r.status, 2) << r.output;
-    EXPECT_NE(r.output.find("no asset folder at"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("no game assets in --assets: " + kFiles + "/nowhere (no such folder)"), std::string::npos)
+        << r.output;
+}
+
+// A folder passed as a scenario ran no step and passed; a FIFO would wait for a writer for ever.
+TEST(Morphbot, AFolderOrAFifoAsAScenarioIsNamedAsWhatItIsAndExitsWithTwo) {
+    TempDir dir;
+    fs::path fifo = dir.path() / "pipe.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string file;
+        std::string said;
+    };
+    const Case cases[] = {
+        {dir.path().string(), "it is a folder, not a file"},
+        {fifo.string(), "it is a FIFO (named pipe), not a file"},
+        {"/dev/null", "it is a device, not a file"},
+        {(dir.path() / "none.txt").string(), "it does not exist"},
+    };
+    for (const Case& c : cases) {
+        Result r = morphbot({"scenario", "--assets", kAssets, c.file});
+        EXPECT_EQ(r.status, 2) << c.file << "\n" << r.output;
+        EXPECT_NE(r.output.find("can't read the scenario file \"" + c.file + "\": " + c.said), std::string::npos)
+            << r.output;
+        EXPECT_EQ(r.output.find("PASS"), std::string::npos) << r.output;
+    }
 }
 
 TEST(Morphbot, SeveralFilesRunEachAndGiveTheWorstStatus) {
@@ -142,6 +168,21 @@ TEST(Morphbot, RunsHeadlessForSomeFrames) {
     r = morphbot({"--headless", "--assets", kAssets, "--scene", "credits", "--frames", "1", "--memory-prefs"});
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("no scene \"credits\" in the build list (scenes: smoke_test, empty)"), std::string::npos)
+        << r.output;
+}
+
+TEST(Morphbot, PrintsTheVersionOfTheBuild) {
+    Result r = morphbot({"--version"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, std::string("morphbot ") + MB_VERSION + "\n");
+}
+
+TEST(Morphbot, AnAssetFolderThatHoldsNoAssetsIsAnErrorNamingIt) {
+    TempDir dir;
+    Result r = morphbot({"--headless", "--assets", dir.path().string(), "--frames", "1", "--memory-prefs"});
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("no game assets in --assets: " + dir.path().string() + " (no build.json there)"),
+              std::string::npos)
         << r.output;
 }
 
@@ -183,6 +224,28 @@ TEST(Morphbot, ChecksSceneDocuments) {
     r = morphbot({"check", bad.string()});
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find(bad.string() + ":3:"), std::string::npos) << r.output;
+}
+
+// `prefs list` moved a damaged store aside: reading commands only report it.
+TEST(Morphbot, PrefsListAndGetReportADamagedStoreAndLeaveIt) {
+    TempDir dir;
+    fs::path file = dir.path() / "prefs.sqlite3";
+    {
+        std::FILE* f = std::fopen(file.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("this is not a database, though it is long enough to look like one to a reader", f);
+        std::fclose(f);
+    }
+    for (const char* verb : {"list", "get"}) {
+        std::vector<std::string> args = {"prefs", verb};
+        if (std::string(verb) == "get") args.push_back("Cash");
+        Result r = morphbot(args, file.string());
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find("can't be read: it is damaged"), std::string::npos) << r.output;
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++files;
+        EXPECT_EQ(files, 1u) << r.output;
+    }
 }
 
 TEST(Morphbot, PrefsEditTheFileNamedOnTheCommandLineOrInTheEnvironment) {

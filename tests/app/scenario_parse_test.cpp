@@ -127,15 +127,15 @@ TEST(ScenarioFile, NamesEachBadLineAndWhatIsWrong) {
         {"\"frames\" 3", "unknown command \"frames\""},
         {"frames", "frames: usage: frames N"},
         {"frames 1 2", "frames: usage: frames N"},
-        {"frames ten", "frames: the number of frames must be a whole number of 0 or more, not \"ten\""},
-        {"frames -1", "must be a whole number of 0 or more"},
+        {"frames ten", "frames: the number of frames must be a whole number from 0 to 1000000, not \"ten\""},
+        {"frames -1", "must be a whole number from 0 to 1000000"},
         {"frames \"3\"", "must be a whole number"},
-        {"seconds -0.5", "seconds: the seconds must be a number of 0 or more, not \"-0.5\""},
+        {"seconds -0.5", "seconds: the seconds must be from 0 to 10000, not \"-0.5\""},
         {"seconds inf", "the seconds must be a number"},
-        {"seconds 1e9", "more than 10 million seconds"},
+        {"seconds 1e9", "the seconds must be from 0 to 10000"},
         {"steps 2.5", "steps: the number of steps must be a whole number"},
         {"seed x", "seed: the seed must be a whole number of 0 or more, not \"x\""},
-        {"timescale -1", "timescale: the time scale must be a number of 0 or more"},
+        {"timescale -1", "timescale: the time scale must be from 0 to 100"},
         {"pref set Cash int", "pref: usage: pref set KEY int|float VALUE"},
         {"pref set Cash long 5", "the kind must be int or float, not \"long\""},
         {"pref set Cash int 2147483648", "an int value must be a whole number from -2147483648 to 2147483647"},
@@ -156,7 +156,7 @@ TEST(ScenarioFile, NamesEachBadLineAndWhatIsWrong) {
         {"trigger @zone @truck", "trigger: usage: trigger enter|exit ZONE OTHER"},
         {"trigger hit @zone @truck", "a trigger is enter, stay or exit, not \"hit\""},
         {"trigger enter @zone @truck 5", "only trigger stay takes a number of steps"},
-        {"trigger stay @zone @truck 0", "the number of steps must be a whole number of 1 or more"},
+        {"trigger stay @zone @truck 0", "the number of steps must be a whole number from 1 to 500000"},
         {"set @lm levelmanager.remaintargets", "set: usage: set OBJECT Type.field VALUE"},
         {"set @lm levelmanager.targets[1] 3", "set writes whole fields, not list entries"},
         {"show", "show: usage: show OBJECT"},
@@ -164,7 +164,7 @@ TEST(ScenarioFile, NamesEachBadLineAndWhatIsWrong) {
         {"drive @truck 2 0 0 3", "drive: the throttle must be from -1 to 1, not \"2\""},
         {"drive @truck 1 -0.5 0 3", "drive: the brake must be from 0 to 1, not \"-0.5\""},
         {"drive @truck 1 0 left 3", "drive: the steer must be a number, not \"left\""},
-        {"drive @truck 1 0 0 -3", "drive: the seconds must be a number of 0 or more"},
+        {"drive @truck 1 0 0 -3", "drive: the seconds must be from 0 to 10000"},
         {"walk @robot 1 0 0", "walk: usage: walk CHARACTER FORWARD RIGHT TURN SECONDS"},
         {"walk @robot 1 0 1.5 2", "walk: the turn must be from -1 to 1"},
         {"jump", "jump: usage: jump CHARACTER"},
@@ -206,6 +206,42 @@ TEST(ScenarioFile, NamesEachBadLineAndWhatIsWrong) {
         Scenario s = parseScenario(std::string("frames 1\n") + c.line + "\n", "bad.txt");
         ASSERT_EQ(s.problems.size(), 1u) << c.line;
         EXPECT_EQ(s.problems[0].line, 2) << c.line;
+        EXPECT_NE(s.problems[0].message.find(c.error), std::string::npos)
+            << c.line << "\n  error: " << s.problems[0].message;
+    }
+}
+
+// Every count and duration has a maximum, so that no number in a file can hang a run or pass
+// without running (a duration too large to round to a frame count ran nothing).
+TEST(ScenarioFile, CountsAndDurationsHaveAMaximum) {
+    struct Case {
+        const char* line;
+        const char* error;  // nullptr: the line is read
+    };
+    const Case cases[] = {
+        {"frames 1000000", nullptr},
+        {"frames 1000001", "the number of frames must be a whole number from 0 to 1000000"},
+        {"frames 9223372036854775807", "from 0 to 1000000"},
+        {"frames 99999999999999999999", "must be a whole number"},
+        {"steps 500000", nullptr},
+        {"steps 500001", "the number of steps must be a whole number from 0 to 500000"},
+        {"trigger stay @zone @truck 500001", "from 1 to 500000"},
+        {"seconds 10000", nullptr},
+        {"seconds 10000.5", "the seconds must be from 0 to 10000"},
+        {"drive @truck 1 0 0 1e300", "drive: the seconds must be from 0 to 10000"},
+        {"drive @truck 1 0 0 1e15", "from 0 to 10000"},
+        {"walk @robot 1 0 0 1e15", "walk: the seconds must be from 0 to 10000"},
+        {"timescale 100", nullptr},
+        {"timescale 1e20", "timescale: the time scale must be from 0 to 100, not \"1e20\""},
+        {"timescale 100.5", "from 0 to 100"},
+    };
+    for (const Case& c : cases) {
+        Scenario s = parseScenario(std::string(c.line) + "\n", "bounds.txt");
+        if (!c.error) {
+            EXPECT_TRUE(s.problems.empty()) << c.line << ": " << s.problems[0].message;
+            continue;
+        }
+        ASSERT_EQ(s.problems.size(), 1u) << c.line;
         EXPECT_NE(s.problems[0].message.find(c.error), std::string::npos)
             << c.line << "\n  error: " << s.problems[0].message;
     }

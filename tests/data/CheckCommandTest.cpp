@@ -67,5 +67,13 @@ TEST_F(CheckCommand, UsageErrorsExitWithTwo) {
     EXPECT_NE(err.str().find("missing.json: no such file"), std::string::npos);
 }
 
+// A folder was reported as "no such file".
+TEST_F(CheckCommand, AFolderOrADeviceIsNamedAsWhatItIs) {
+    EXPECT_EQ(run({(folder.path() / "scenes").string()}), 2);
+    EXPECT_NE(err.str().find("scenes: is a folder, not a file"), std::string::npos) << err.str();
+    EXPECT_EQ(run({"/dev/null"}), 2);
+    EXPECT_NE(err.str().find("/dev/null: is a device, not a file"), std::string::npos) << err.str();
+}
+
 }  // namespace
 }  // namespace mb

@@ -1,5 +1,7 @@
 #include "DataTestSupport.h"
 
+#include "data/ScenePlanner.h"
+
 #include <fstream>
 #include <random>
 
@@ -69,6 +71,16 @@ void DataFolder::writeSettings(const std::vector<std::string>& scenes, int level
     std::string list;
     for (const std::string& s : scenes) list += (list.empty() ? "\"" : ", \"") + s + "\"";
     write("build.json", "{\"scenes\": [" + list + "], \"levelCount\": " + std::to_string(levelCount) + "}");
+}
+
+std::vector<Diagnostic> sceneProblems(const std::string& text) {
+    std::vector<Diagnostic> diags;
+    auto doc = JsonDocument::parse("scene.json", text, diags);
+    if (!doc) return diags;
+    PlanSettings settings;
+    ScenePlan plan;
+    planDocument(*doc, DocumentKind::Scene, settings, plan, diags);
+    return diags;
 }
 
 std::pair<int, int> locate(const std::string& text, const std::string& marker, std::size_t shift) {

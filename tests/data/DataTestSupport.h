@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Diagnostic.h"
 #include "platform/Binding.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
@@ -76,6 +77,10 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The diagnostics of planning `text` as a scene with no assets, prefabs or rules; a document that
+// does not parse gives its syntax error.
+std::vector<Diagnostic> sceneProblems(const std::string& text);
 
 // 1-based line and column of the first occurrence of `marker` in `text`, plus `shift` bytes.
 std::pair<int, int> locate(const std::string& text, const std::string& marker, std::size_t shift = 0);

@@ -1,6 +1,8 @@
 // Time, physics steps, delayed calls and routines.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "TestSupport.h"
 #include "platform/PlatformTypes.h"
 
@@ -33,6 +35,32 @@ TEST_F(Timing, PhysicsStepsComeFromScaledTimeByAccumulator) {
     world.time().setTimeScale(0.5f);
     frames(60);
     EXPECT_EQ(world.time().fixedStepCount(), 75u);
+}
+
+// A time scale far too high stalled a frame for ever: 0.02 subtracted from a huge accumulator
+// changed nothing. The scale is clamped to the maximum and a frame runs a bounded number of steps.
+TEST_F(Timing, AnAbsurdTimeScaleIsClampedAndAFrameRunsABoundedNumberOfSteps) {
+    const float scales[] = {1e20f, std::numeric_limits<float>::infinity(), 1e6f};
+    for (float scale : scales) {
+        world.time().setTimeScale(scale);
+        EXPECT_EQ(world.time().timeScale(), Time::kMaxTimeScale) << scale;
+    }
+    EXPECT_TRUE(world.log().contains("time scale 1e+20 is outside 0 to 100; 100 is used"));
+    world.time().setTimeScale(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(world.time().timeScale(), 0.0f);
+    world.time().setTimeScale(-3.0f);
+    EXPECT_EQ(world.time().timeScale(), 0.0f);
+
+    world.time().setTimeScale(Time::kMaxTimeScale);
+    world.frame(1.0f);  // a hitch: cut to a third of a second, 1667 steps of scaled time
+    EXPECT_EQ(world.time().fixedStepCount(), static_cast<std::uint64_t>(Time::kMaxStepsPerFrame));
+    world.frame(1.0f / 60);  // what the guard dropped is not carried into the next frame
+    EXPECT_EQ(world.time().fixedStepCount(), static_cast<std::uint64_t>(Time::kMaxStepsPerFrame) + 83u);
+    world.frame(1.0f);
+    std::size_t dropLines = 0;
+    for (const Log::Line& l : world.log().lines())
+        if (l.text.find("physics steps; the game time beyond them is dropped") != std::string::npos) ++dropLines;
+    EXPECT_EQ(dropLines, 1u);
 }
 
 TEST_F(Timing, DelayedCallRunsAfterItsScaledDelayEvenOnAnInactiveObject) {

@@ -114,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"StickAndButtons",
                 R"({"axes": {"move": {"sources": [{"stick": "pad:leftstick", "left": "key:a"}]}}})",
                 "a source is either a stick or four buttons"},
-        BadCase{"DeadZone", R"({"deadZone": 1.5})", "deadZone: expected a number from 0"}),
+        BadCase{"DeadZone", R"({"deadZone": 1.5})", "deadZone: expected a number from 0"},
+        // Found by fuzzing: a number too large for a double ended the game.
+        BadCase{"NumberTooLarge", R"({"deadZone": 101.5e+1011})", "number overflow"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 TEST(InputMapFile, EveryBadEntryIsReportedNotJustTheFirst) {

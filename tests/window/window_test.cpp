@@ -54,5 +54,31 @@ TEST_F(WindowFixture, F11AndAltEnterToggleFullscreen) {
     EXPECT_FALSE(window->fullscreen());
 }
 
+TEST_F(WindowFixture, KeepsItsOwnSizeForNextTimeAlsoWhileFullscreen) {
+    WindowPlacement p = window->placement();
+    EXPECT_EQ(p.width, 1280);
+    EXPECT_EQ(p.height, 720);
+    EXPECT_FALSE(p.fullscreen);
+
+    window->setFullscreen(true);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) window->handleEvent(e);  // the fullscreen size changes are not kept
+    p = window->placement();
+    EXPECT_TRUE(p.fullscreen);
+    EXPECT_EQ(p.width, 1280);
+    EXPECT_EQ(p.height, 720);
+
+    window->setFullscreen(false);
+    SDL_SetWindowSize(window->sdlWindow(), 900, 500);
+    SDL_Event resized{};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    window->handleEvent(resized);
+    p = window->placement();
+    EXPECT_FALSE(p.fullscreen);
+    EXPECT_EQ(p.width, 900);
+    EXPECT_EQ(p.height, 500);
+}
+
 }  // namespace
 }  // namespace mb

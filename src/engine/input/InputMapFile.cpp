@@ -226,7 +226,7 @@ bool parseInputMap(const std::string& text, const std::string& origin, InputMap&
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number too large (out_of_range)
         errors.push_back(origin + ": " + e.what());
         return false;
     }

@@ -666,8 +666,11 @@ void BulletWorld::collectPairs(std::vector<TriggerPair>& triggers, std::vector<C
 }
 
 void BulletWorld::sendEvents() {
-    std::vector<TriggerPair> now;
-    std::vector<ContactPair> touching;
+    EventScratch& e = scratch_;
+    std::vector<TriggerPair>& now = e.now;
+    std::vector<ContactPair>& touching = e.touching;
+    now.clear();
+    touching.clear();
     collectPairs(now, touching);
     using Key = std::pair<std::uint64_t, std::uint64_t>;
 
@@ -675,16 +678,19 @@ void BulletWorld::sendEvents() {
     now.erase(std::unique(now.begin(), now.end(),
                           [](const TriggerPair& x, const TriggerPair& y) { return x.order == y.order; }),
               now.end());
-    auto keysOf = [](const std::vector<TriggerPair>& pairs) {
-        std::vector<Key> keys;
-        keys.reserve(pairs.size());
+    auto keysOf = [](const std::vector<TriggerPair>& pairs, std::vector<Key>& keys) {
+        keys.clear();
         for (const TriggerPair& p : pairs) keys.push_back(p.key);
         std::sort(keys.begin(), keys.end());
-        return keys;
     };
-    std::vector<Key> nowKeys = keysOf(now);
-    std::vector<Key> beforeKeys = keysOf(triggerPairs_);
-    std::vector<TriggerPair> exits, enters;
+    std::vector<Key>& nowKeys = e.nowKeys;
+    std::vector<Key>& beforeKeys = e.beforeKeys;
+    keysOf(now, nowKeys);
+    keysOf(triggerPairs_, beforeKeys);
+    std::vector<TriggerPair>& exits = e.exits;
+    std::vector<TriggerPair>& enters = e.enters;
+    exits.clear();
+    enters.clear();
     for (const TriggerPair& p : triggerPairs_)
         if (!std::binary_search(nowKeys.begin(), nowKeys.end(), p.key)) exits.push_back(p);
     for (const TriggerPair& p : now)
@@ -693,20 +699,22 @@ void BulletWorld::sendEvents() {
 
     // Contacts new since the last step, in registration order, copied out of Bullet before any
     // callback can change the world.
-    std::vector<Key> touchingKeys;
-    touchingKeys.reserve(touching.size());
-    std::vector<const ContactPair*> fresh;
+    std::vector<Key>& touchingKeys = e.touchingKeys;
+    touchingKeys.clear();
+    std::vector<const ContactPair*>& fresh = e.fresh;
+    fresh.clear();
     for (const ContactPair& c : touching) {
         touchingKeys.push_back(c.key);
         if (!std::binary_search(contactKeys_.begin(), contactKeys_.end(), c.key)) fresh.push_back(&c);
     }
     std::sort(touchingKeys.begin(), touchingKeys.end());
     touchingKeys.erase(std::unique(touchingKeys.begin(), touchingKeys.end()), touchingKeys.end());
-    contactKeys_ = std::move(touchingKeys);
+    contactKeys_.swap(touchingKeys);
     std::sort(fresh.begin(), fresh.end(), [](const ContactPair* x, const ContactPair* y) {
         return std::pair(x->a->order, x->b->order) < std::pair(y->a->order, y->b->order);
     });
-    std::vector<Hit> hits;
+    std::vector<Hit>& hits = e.hits;
+    hits.clear();
     for (const ContactPair* c : fresh) {
         if (!hits.empty() && hits.back().a == c->a->ref && hits.back().b == c->b->ref) continue;
         const btManifoldPoint& p = c->manifold->getContactPoint(c->point);
@@ -783,32 +791,38 @@ std::optional<RaycastHit> BulletWorld::raycast(Vec3 origin, Vec3 direction, floa
 }
 
 std::vector<RaycastHit> BulletWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers) {
-    prepareQuery();
     std::vector<RaycastHit> out;
+    raycastAllInto(origin, direction, maxDistance, hitTriggers, out);
+    return out;
+}
+
+void BulletWorld::raycastAllInto(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers,
+                                 std::vector<RaycastHit>& out) {
+    prepareQuery();
+    out.clear();
     Vec3 d = direction.normalized();
     float length = d.lengthSquared() > 0.0f ? queryLength(origin, d, maxDistance) : 0.0f;
-    if (length <= 0.0f) return out;
+    if (length <= 0.0f) return;
     QueryFilter filter;
     filter.hitTriggers = hitTriggers;
     EveryRay ray(filter);
+    rayHits_.clear();
+    ray.hits.swap(rayHits_);
     dynamics_->rayTest(toBt(origin), toBt(origin + d * length), ray);
-    struct Found {
-        RaycastHit hit;
-        std::uint64_t order;
-    };
-    std::vector<Found> found;
-    for (const EveryRay::Hit& h : ray.hits) {
+    ray.hits.swap(rayHits_);
+    std::vector<RayFound>& found = rayFound_;
+    found.clear();
+    for (const EveryRay::Hit& h : rayHits_) {
         ColliderRecord* c = colliderAt(h.object, h.childIndex);
         Collider* collider = c ? c->ref.get() : nullptr;
         if (!collider) continue;
         float distance = h.fraction * length;
         found.push_back({RaycastHit{collider, origin + d * distance, fromBt(h.normal), distance}, c->order});
     }
-    std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
+    std::sort(found.begin(), found.end(), [](const RayFound& x, const RayFound& y) {
         return x.hit.distance != y.hit.distance ? x.hit.distance < y.hit.distance : x.order < y.order;
     });
-    for (const Found& f : found) out.push_back(f.hit);
-    return out;
+    for (const RayFound& f : found) out.push_back(f.hit);
 }
 
 std::vector<Collider*> BulletWorld::overlapSphere(Vec3 center, float radius, bool hitTriggers) {

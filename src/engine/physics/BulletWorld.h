@@ -36,6 +36,8 @@ public:
                                       bool hitTriggers) override;
     std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
                                        bool hitTriggers) override;
+    void raycastAllInto(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers,
+                        std::vector<RaycastHit>& out) override;
     std::vector<Collider*> overlapSphere(Vec3 center, float radius, bool hitTriggers) override;
 
     btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
@@ -116,6 +118,21 @@ private:
     std::vector<WheelSpec> wheelScratch_;    // the wheels a step finds, reused
     std::vector<TriggerPair> triggerPairs_;  // overlapping at the last step, in sending order
     std::vector<std::pair<std::uint64_t, std::uint64_t>> contactKeys_;  // touching, sorted
+    // What one step's events are worked out in; kept, so that a steady step allocates nothing.
+    struct EventScratch {
+        std::vector<TriggerPair> now, exits, enters;
+        std::vector<ContactPair> touching;
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> nowKeys, beforeKeys, touchingKeys;
+        std::vector<const ContactPair*> fresh;
+        std::vector<Hit> hits;
+    } scratch_;
+    // What a query of every hit along a ray is sorted in, kept between queries.
+    struct RayFound {
+        RaycastHit hit;
+        std::uint64_t order;
+    };
+    std::vector<RayFound> rayFound_;
+    std::vector<EveryRay::Hit> rayHits_;
 };
 
 }  // namespace mb::bullet

@@ -9,14 +9,12 @@
 // file and the caller runs on a memory store.
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 
-namespace mb {
+#include "engine/system/UserFolders.h"
 
-// Looks up an environment variable; nullopt when it is not set.
-using EnvLookup = std::function<std::optional<std::string>(const std::string& name)>;
+namespace mb {
 
 std::optional<std::filesystem::path> resolvePreferencePath(const std::optional<std::string>& commandLineValue,
                                                            const EnvLookup& env);
@@ -24,8 +22,5 @@ std::optional<std::filesystem::path> resolvePreferencePath(const std::optional<s
 // The per-user cache folder of the game: $XDG_CACHE_HOME/morphbot (when absolute), else
 // $HOME/.cache/morphbot; nullopt with neither.
 std::optional<std::filesystem::path> resolveCacheFolder(const EnvLookup& env);
-
-// The process's own environment (std::getenv).
-std::optional<std::string> processEnv(const std::string& name);
 
 }  // namespace mb

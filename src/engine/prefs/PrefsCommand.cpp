@@ -5,6 +5,8 @@
 #include <optional>
 #include <ostream>
 
+#include "platform/Printable.h"
+
 namespace mb {
 
 namespace {
@@ -12,7 +14,7 @@ namespace {
 using Kind = Preferences::Kind;
 
 constexpr int kDone = 0;
-constexpr int kNotStored = 1;
+constexpr int kNotStored = 1;  // also: a change that could not be written
 constexpr int kBadArguments = 2;
 
 // The keys the game reads, their kind and, for floats, the default its reader gives.
@@ -51,7 +53,16 @@ std::string formatValue(const Preferences::Entry& entry) {
     return entry.kind == Kind::Int ? std::to_string(entry.intValue) : formatFloat(entry.floatValue);
 }
 
-std::string quoted(const std::string& key) { return "\"" + key + "\""; }
+// A key or value as the user typed it, escaped: a key may hold a tab or a newline.
+std::string quoted(const std::string& key) { return quotedText(key, 200); }
+
+// A change is reported only once it is on disk.
+int written(const Preferences& store, const std::string& what, std::ostream& err) {
+    std::string reason = store.unsavedReason();
+    if (reason.empty()) return kDone;
+    err << "morphbot prefs: " << what << " could not be written to the store (" << reason << "); nothing changed\n";
+    return kNotStored;
+}
 
 // Strict parsing: the whole text must be the number, nothing before or after it.
 std::optional<std::int32_t> parseInt(const std::string& text, std::string& problem) {
@@ -96,7 +107,7 @@ int list(const Preferences& store, std::ostream& out) {
     const auto entries = store.entries();
     if (entries.empty()) out << "no keys stored\n";
     for (const auto& entry : entries) {
-        out << entry.key << "\t" << kindName(entry.kind) << "\t" << formatValue(entry) << "\n";
+        out << printable(entry.key, entry.key.size()) << "\t" << kindName(entry.kind) << "\t" << formatValue(entry) << "\n";
     }
     return kDone;
 }
@@ -135,11 +146,13 @@ int set(Preferences& store, const std::string& key, const std::string& kind, con
         const auto value = parseInt(text, problem);
         if (!value) return badArguments(err, quoted(text) + " " + problem);
         store.setInt(key, *value);
+        if (int status = written(store, quoted(key), err); status != kDone) return status;
         out << "set " << quoted(key) << " to int " << *value << "\n";
     } else {
         const auto value = parseFloat(text, problem);
         if (!value) return badArguments(err, quoted(text) + " " + problem);
         store.setFloat(key, *value);
+        if (int status = written(store, quoted(key), err); status != kDone) return status;
         out << "set " << quoted(key) << " to float " << formatFloat(*value) << "\n";
     }
     const auto known = gameKey(key);
@@ -150,14 +163,19 @@ int set(Preferences& store, const std::string& key, const std::string& kind, con
     return kDone;
 }
 
-int reset(Preferences& store, std::ostream& out) {
+int reset(Preferences& store, std::ostream& out, std::ostream& err) {
     const std::size_t count = store.entries().size();
     store.clear();
+    if (int status = written(store, "the reset", err); status != kDone) return status;
     out << "removed " << count << (count == 1 ? " key" : " keys") << "\n";
     return kDone;
 }
 
 }  // namespace
+
+bool prefsCommandChangesStore(const std::vector<std::string>& args) {
+    return !args.empty() && (args[0] == "set" || args[0] == "reset");
+}
 
 std::string prefsUsage() {
     return "usage: morphbot prefs list\n"
@@ -177,7 +195,7 @@ int runPrefsCommand(const std::vector<std::string>& args, Preferences& store, st
     if (verb == "list" && args.size() == 1) return list(store, out);
     if (verb == "get" && args.size() == 2) return get(store, args[1], out, err);
     if (verb == "set" && args.size() == 4) return set(store, args[1], args[2], args[3], out, err);
-    if (verb == "reset" && args.size() == 1) return reset(store, out);
+    if (verb == "reset" && args.size() == 1) return reset(store, out, err);
     return usageError(err);
 }
 

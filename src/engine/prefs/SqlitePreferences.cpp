@@ -9,6 +9,7 @@
 #include <ctime>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -180,7 +181,19 @@ Attempt tryOpen(const fs::path& file, bool& created) {
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (sqlite3_db_readonly(raw, "main") == 1) return failed(Verdict::Unusable, "the file is read-only");
 
+    // The first look happens in one read transaction, so that a second process creating the
+    // store meanwhile is seen either not at all or completely.
     std::string text;
+    if ((code = sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr)) != SQLITE_OK) return failedWith(raw, code);
+    struct ReadTransaction {
+        sqlite3* db;
+        bool open = true;
+        void end() {
+            if (open) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            open = false;
+        }
+        ~ReadTransaction() { end(); }
+    } reading{raw};
     if ((code = queryText(raw, "PRAGMA integrity_check(1)", text)) != SQLITE_OK) return failedWith(raw, code);
     if (text != "ok") return failed(Verdict::Damaged, "integrity check: " + text);
 
@@ -211,21 +224,48 @@ Attempt tryOpen(const fs::path& file, bool& created) {
         return reason.empty() ? failedWith(raw, code) : failed(Verdict::Damaged, reason);
     };
     if (version == SqlitePreferences::kSchemaVersion && !load()) return loadFailure();
+    reading.end();
 
-    if ((code = queryText(raw, "PRAGMA journal_mode = WAL", text)) != SQLITE_OK) return failedWith(raw, code);
+    // Two processes switching a new file to WAL at once: one of them is told "busy" at once (the
+    // busy handler is not called, as both hold a read lock); it tries again.
+    for (int waited = 0; (code = queryText(raw, "PRAGMA journal_mode = WAL", text)) == SQLITE_BUSY && waited < kBusyTimeoutMs;
+         waited += 10)
+        ::usleep(10 * 1000);
+    if (code != SQLITE_OK) return failedWith(raw, code);
     if ((code = sqlite3_exec(raw, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
         return failedWith(raw, code);
     }
 
     if (version < SqlitePreferences::kSchemaVersion) {
-        std::string script = "BEGIN IMMEDIATE;";
-        for (int v = version; v < SqlitePreferences::kSchemaVersion; ++v) script += kMigrations[v];
-        script += "PRAGMA user_version = " + std::to_string(SqlitePreferences::kSchemaVersion) + "; COMMIT;";
-        if ((code = sqlite3_exec(raw, script.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
-            Attempt failure = failedWith(raw, code);
+        // Creation and migration run inside one write transaction, and look at the version again
+        // once they hold it: a second process that opened the new file at the same moment waits
+        // here (busy timeout) and then finds the work done.
+        const auto rollback = [&](int failedCode) {
+            Attempt failure = failedWith(raw, failedCode);
             sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
             return failure;
+        };
+        if ((code = sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) != SQLITE_OK) return failedWith(raw, code);
+        if ((code = queryText(raw, "PRAGMA user_version", text)) != SQLITE_OK) return rollback(code);
+        const int current = std::atoi(text.c_str());
+        if (current > SqlitePreferences::kSchemaVersion || current < 0) {
+            sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+            return failed(current < 0 ? Verdict::Damaged : Verdict::Newer, "schema version " + text);
         }
+        if (current == 0) {
+            if ((code = queryText(raw, "SELECT count(*) FROM sqlite_master", text)) != SQLITE_OK) return rollback(code);
+            if (text != "0") {
+                sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+                return failed(Verdict::Damaged, "a database of another program (no schema version)");
+            }
+        }
+        created = created && current == 0;
+        std::string script;
+        for (int v = current; v < SqlitePreferences::kSchemaVersion; ++v) script += kMigrations[v];
+        if (current < SqlitePreferences::kSchemaVersion)
+            script += "PRAGMA user_version = " + std::to_string(SqlitePreferences::kSchemaVersion) + ";";
+        script += "COMMIT;";
+        if ((code = sqlite3_exec(raw, script.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) return rollback(code);
         if (created) syncFolder(file);
         if (!load()) return loadFailure();
     }
@@ -238,6 +278,43 @@ Attempt tryOpen(const fs::path& file, bool& created) {
     attempt.verdict = Verdict::Ok;
     attempt.db = std::move(db);
     return attempt;
+}
+
+// The values of a store opened read-only; the file is neither written nor moved.
+std::optional<MemoryPreferences> readOnly(const fs::path& file, std::string& error) {
+    sqlite3* raw = nullptr;
+    int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    DbPtr db(raw);
+    if (code != SQLITE_OK) {
+        error = std::string("cannot open it (") + (raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(code)) + ")";
+        return std::nullopt;
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    const auto problem = [&](int failedCode, const std::string& reason) -> std::optional<MemoryPreferences> {
+        bool damaged = verdictFor(failedCode) == Verdict::Damaged;
+        error = (damaged ? "it is damaged (" : "cannot read it (") + (reason.empty() ? sqlite3_errmsg(raw) : reason) + ")";
+        return std::nullopt;
+    };
+    std::string text;
+    if ((code = queryText(raw, "PRAGMA integrity_check(1)", text)) != SQLITE_OK) return problem(code, "");
+    if (text != "ok") return problem(SQLITE_CORRUPT, "integrity check: " + text);
+    if ((code = queryText(raw, "PRAGMA user_version", text)) != SQLITE_OK) return problem(code, "");
+    const int version = std::atoi(text.c_str());
+    if (version > SqlitePreferences::kSchemaVersion) {
+        error = "it was written by a newer version of the game (schema version " + text + ")";
+        return std::nullopt;
+    }
+    MemoryPreferences values;
+    if (version == 0) {
+        if ((code = queryText(raw, "SELECT count(*) FROM sqlite_master", text)) != SQLITE_OK) return problem(code, "");
+        if (text != "0") return problem(SQLITE_CORRUPT, "a database of another program (no schema version)");
+        return values;  // an empty file: a store not written yet
+    }
+    if (version < 0) return problem(SQLITE_CORRUPT, "schema version " + text);
+    std::string reason;
+    if ((code = loadRows(raw, values, reason)) != SQLITE_OK) return problem(code, reason);
+    return values;
 }
 
 std::string timestamp() {
@@ -345,6 +422,17 @@ std::unique_ptr<Preferences> SqlitePreferences::open(const fs::path& file, LogSi
     }
 }
 
+std::optional<MemoryPreferences> SqlitePreferences::read(const fs::path& file, std::string& error) {
+    std::error_code ec;
+    fs::file_status status = fs::status(file, ec);
+    if (status.type() == fs::file_type::not_found) return MemoryPreferences();
+    if (status.type() != fs::file_type::regular) {
+        error = "it is not a file";
+        return std::nullopt;
+    }
+    return readOnly(file, error);
+}
+
 SqlitePreferences::SqlitePreferences(fs::path file, sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* deleteAll,
                                      MemoryPreferences cache, LogSink log)
     : file_(std::move(file)),
@@ -372,21 +460,26 @@ std::vector<Preferences::Entry> SqlitePreferences::entries() const { return cach
 
 void SqlitePreferences::setInt(const std::string& key, std::int32_t value) {
     cache_.setInt(key, value);
-    write(Entry{key, Kind::Int, value, 0.0f});
+    Entry entry{key, Kind::Int, value, 0.0f};
+    write(&entry);
 }
 
 void SqlitePreferences::setFloat(const std::string& key, float value) {
     cache_.setFloat(key, value);
-    write(Entry{key, Kind::Float, 0, value});
+    Entry entry{key, Kind::Float, 0, value};
+    write(&entry);
 }
 
 void SqlitePreferences::clear() {
     cache_.clear();
-    if (sqlite3_step(deleteAll_) != SQLITE_DONE) fail("could not clear the store");
-    sqlite3_reset(deleteAll_);
+    unsaved_.clear();
+    clearUnsaved_ = true;
+    write(nullptr);
 }
 
-void SqlitePreferences::write(const Entry& entry) {
+bool SqlitePreferences::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+bool SqlitePreferences::upsert(const Entry& entry) {
     sqlite3_bind_text(upsert_, 1, entry.key.data(), static_cast<int>(entry.key.size()), SQLITE_STATIC);
     if (entry.kind == Kind::Int) {
         sqlite3_bind_int(upsert_, 2, kKindInt);
@@ -399,17 +492,46 @@ void SqlitePreferences::write(const Entry& entry) {
             sqlite3_bind_double(upsert_, 3, static_cast<double>(entry.floatValue));
         }
     }
-    if (sqlite3_step(upsert_) != SQLITE_DONE) fail("could not save \"" + entry.key + "\"");
+    bool done = sqlite3_step(upsert_) == SQLITE_DONE;
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
+    return done;
 }
 
-// The game cannot act on a failed write: the value stays in the cache for this run and the log
-// says that it did not reach the file.
-void SqlitePreferences::fail(const std::string& what) {
-    if (log_) {
-        log_("preferences: " + what + " in " + file_.string() + " (" + sqlite3_errmsg(db_) +
-             "); the change holds for this run only");
+// The common case is one statement in its own transaction. After a failure, the changes that did
+// not reach the disk go with the next write, all in one transaction, so that they land together.
+// The game cannot act on a failure: the value stays in memory for this run, and the log says so
+// once, and again when the file has caught up.
+void SqlitePreferences::write(const Entry* entry) {
+    const bool alone = unsaved_.empty() && !clearUnsaved_;
+    bool ok;
+    if (alone && entry) {
+        ok = upsert(*entry);
+    } else {
+        ok = exec("BEGIN IMMEDIATE");
+        if (ok && clearUnsaved_) {
+            ok = sqlite3_step(deleteAll_) == SQLITE_DONE;
+            sqlite3_reset(deleteAll_);
+        }
+        for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it) ok = upsert(it->second);
+        if (ok && entry) ok = upsert(*entry);
+        if (ok) ok = exec("COMMIT");
+        if (!ok) exec("ROLLBACK");
+    }
+    if (ok) {
+        if (!unsavedReason_.empty() && log_)
+            log_("preferences: every change is in " + file_.string() + " again");
+        unsaved_.clear();
+        clearUnsaved_ = false;
+        unsavedReason_.clear();
+        return;
+    }
+    if (entry) unsaved_[entry->key] = *entry;
+    const bool first = unsavedReason_.empty();
+    unsavedReason_ = sqlite3_errmsg(db_);
+    if (first && log_) {
+        log_("preferences: could not write to " + file_.string() + " (" + unsavedReason_ +
+             "); changes are kept in memory and saved with the next write that succeeds");
     }
 }
 

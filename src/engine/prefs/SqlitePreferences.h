@@ -5,13 +5,19 @@
 // write goes to the database at once and returns only when it is durable: a crash or a kill at
 // any moment loses no write that has returned, and never leaves a damaged file.
 //
+// A write that fails (a full disk) keeps the value in memory for the rest of the run and is logged
+// once; the next write that succeeds carries every such value to the file with it, in one
+// transaction.
+//
 // open() never throws and never gives up: a file that is not a readable store of ours is moved
 // aside and a fresh store starts; when no file can be used at all the game runs on a memory store.
 // Every such decision is reported as one line to the log sink.
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Preferences.h"
@@ -32,6 +38,11 @@ public:
     // SqlitePreferences, or a MemoryPreferences when the file cannot be used (the log says why).
     static std::unique_ptr<Preferences> open(const std::filesystem::path& file, LogSink log);
 
+    // Reads the store at `file` without changing or moving anything: its values, or nullopt with
+    // the reason in `error` (damaged, of a newer version, unreadable). A missing file reads as an
+    // empty store.
+    static std::optional<MemoryPreferences> read(const std::filesystem::path& file, std::string& error);
+
     ~SqlitePreferences() override;
     SqlitePreferences(const SqlitePreferences&) = delete;
     SqlitePreferences& operator=(const SqlitePreferences&) = delete;
@@ -43,14 +54,17 @@ public:
     std::optional<Entry> find(const std::string& key) const override;
     std::vector<Entry> entries() const override;
     void clear() override;
+    std::string unsavedReason() const override { return unsavedReason_; }
 
     const std::filesystem::path& file() const { return file_; }
 
 private:
     SqlitePreferences(std::filesystem::path file, sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* deleteAll,
                       MemoryPreferences cache, LogSink log);
-    void write(const Entry& entry);
-    void fail(const std::string& what);
+    // Writes the changes not yet on disk, then `entry` (when given), in one transaction.
+    void write(const Entry* entry);
+    bool upsert(const Entry& entry);
+    bool exec(const char* sql);
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
@@ -58,6 +72,9 @@ private:
     sqlite3_stmt* deleteAll_ = nullptr;
     MemoryPreferences cache_;
     LogSink log_;
+    std::map<std::string, Entry> unsaved_;  // written in memory, not yet on disk
+    bool clearUnsaved_ = false;             // a clear() that has not reached the disk
+    std::string unsavedReason_;
 };
 
 }  // namespace mb

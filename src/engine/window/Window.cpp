@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/render/Gl.h"
 
 namespace mb {
@@ -16,6 +18,19 @@ struct ContextKind {
 double millisecondsSince(Uint64 counter) {
     return static_cast<double>(SDL_GetPerformanceCounter() - counter) * 1000.0 /
            static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Whether a good part of the rectangle (its title bar at the least) is on one of the displays, so
+// that a window placed where a screen no longer is comes up centred instead.
+bool onSomeDisplay(int x, int y, int width, int height) {
+    SDL_Rect wanted{x, y, width, std::min(height, 48)};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds, inside;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&wanted, &bounds, &inside) &&
+            inside.w >= std::min(width, 100) && inside.h >= std::min(height, 24))
+            return true;
+    }
+    return false;
 }
 
 // Tries one kind of context; on success the window and context are set. Adds the time each took.
@@ -34,7 +49,12 @@ bool tryOpen(const WindowOptions& o, const ContextKind& kind, SDL_Window*& windo
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (o.x && o.y && onSomeDisplay(*o.x, *o.y, o.width, o.height)) {
+        x = *o.x;
+        y = *o.y;
+    }
+    window = SDL_CreateWindow(o.title.c_str(), x, y, o.width, o.height, flags);
     windowMs += millisecondsSince(begin);
     begin = SDL_GetPerformanceCounter();
     if (!window) {
@@ -80,6 +100,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     }
     w->context_ = context;
     w->fullscreen_ = o.fullscreen;
+    w->normal_ = WindowPlacement{0, 0, o.width, o.height, false};
+    if (!o.fullscreen) SDL_GetWindowPosition(w->window_, &w->normal_.x, &w->normal_.y);
     // One more hold on the GL library than the windows take (see the destructor).
     static bool heldGl = SDL_GL_LoadLibrary(nullptr) == 0;
     (void)heldGl;
@@ -129,7 +151,23 @@ void Window::setFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
 }
 
+WindowPlacement Window::placement() const {
+    WindowPlacement p = normal_;
+    p.fullscreen = fullscreen_;
+    return p;
+}
+
 bool Window::handleEvent(const SDL_Event& e) {
+    if (e.type == SDL_WINDOWEVENT && !fullscreen_ &&
+        !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN_DESKTOP))) {
+        if (e.window.event == SDL_WINDOWEVENT_MOVED) {
+            normal_.x = e.window.data1;
+            normal_.y = e.window.data2;
+        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            SDL_GetWindowSize(window_, &normal_.width, &normal_.height);
+        }
+        return false;
+    }
     if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
     SDL_Keycode k = e.key.keysym.sym;
     bool altEnter = (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);

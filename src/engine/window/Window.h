@@ -3,7 +3,10 @@
 // core only when ES can't be had). F11 and Alt+Enter toggle fullscreen.
 
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "engine/window/WindowPlacement.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -14,6 +17,7 @@ struct WindowOptions {
     std::string title = "Morphbot";
     int width = 1280;   // in screen points
     int height = 720;
+    std::optional<int> x, y;  // the top left; centred when not given or off every display
     bool fullscreen = false;
     bool vsync = true;
 };
@@ -44,7 +48,11 @@ public:
     void setFullscreen(bool on);
     void toggleFullscreen() { setFullscreen(!fullscreen_); }
 
-    // The window's own keys (F11, Alt+Enter); true when the event was one of them.
+    // Where the window is, with its own size also while it is fullscreen (to keep for next time).
+    WindowPlacement placement() const;
+
+    // The window's own keys (F11, Alt+Enter); true when the event was one of them. Moves and
+    // resizes are followed for placement().
     bool handleEvent(const SDL_Event& e);
     void swap();
 
@@ -54,6 +62,7 @@ private:
     void* context_ = nullptr;
     bool desktopGl_ = false;
     bool fullscreen_ = false;
+    WindowPlacement normal_;  // the last position and size out of fullscreen and not maximised
     std::string description_;
     double windowMs_ = 0.0, contextMs_ = 0.0;
 };
