@@ -15,6 +15,7 @@
 #include "play/PlayMessages.h"
 #include "play/PlayerWalker.h"
 #include "play/VehicleUser.h"
+#include "play/WheelModel.h"
 #include "play/WorldBounds.h"
 
 namespace mb {
@@ -35,6 +36,7 @@ void registerPlayTypes(TypeRegistry& r) {
     r.add<MissionFeedback>("MissionFeedback");
     r.add<FootstepSounds>("FootstepSounds");
     r.add<EngineSound>("EngineSound");
+    r.add<WheelModel>("WheelModel");
 }
 
 }  // namespace mb
