@@ -23,8 +23,13 @@ if ! command -v clang++ >/dev/null 2>&1; then
 fi
 
 build=build/fuzz
-cmake -S fuzz -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build" -j"${MB_JOBS:-4}" >/dev/null
+mkdir -p "$build"
+if ! { cmake -S fuzz -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ &&
+       cmake --build "$build" -j"${MB_JOBS:-$(nproc)}"; } >"$build/build.log" 2>&1; then
+  tail -40 "$build/build.log" >&2
+  echo "fuzz: the fuzz targets did not build (the whole output is in $build/build.log)" >&2
+  exit 1
+fi
 
 mkdir -p "$build/findings"
 failed=0
