@@ -93,7 +93,7 @@ inline void MenuScene::build(World& w, const MenuData& d) {
     gunselection& g = gp.addComponent<gunselection>();
     for (int k = 0; k < 3; ++k) {
         guns.push_back(&node(w, "variant" + std::to_string(k), false, sobj.get()));
-        Slider& s = node(w, "spec" + std::to_string(k), true, &gp).addComponent<Slider>();
+        Slider& s = node(w, "stat" + std::to_string(k), true, &gp).addComponent<Slider>();
         s.maxValue = 100.0f;
         specs.push_back(&s);
     }

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include "SdlTestEvents.h"
+
 #include <vector>
 
 #include "engine/window/FocusPause.h"
@@ -11,12 +13,7 @@
 namespace mb {
 namespace {
 
-SDL_Event windowEvent(Uint8 what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    return e;
-}
+using test::windowEvent;
 
 SDL_Event ofType(Uint32 type) {
     SDL_Event e{};

@@ -5,36 +5,17 @@
 
 #include <SDL.h>
 
+#include "SdlTestEvents.h"
+
 #include "engine/input/InputSystem.h"
 #include "platform/World.h"
 
 namespace mb {
 namespace {
 
-SDL_Event keyEvent(Uint32 type, SDL_Scancode code, Uint8 repeat = 0) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.scancode = code;
-    e.key.repeat = repeat;
-    return e;
-}
-
-SDL_Event mouseButtonEvent(Uint32 type, Uint8 button, Uint32 which = 0) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = button;
-    e.button.which = which;
-    return e;
-}
-
-SDL_Event fingerEvent(Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return e;
-}
+using test::fingerEvent;
+using test::keyEvent;
+using test::mouseButtonEvent;
 
 class InputSdlTest : public ::testing::Test {
 protected:

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include "SdlTestEvents.h"
+
 #include <vector>
 
 #include "engine/input/PointerCapture.h"
@@ -12,33 +14,13 @@
 namespace mb {
 namespace {
 
+using test::windowEvent;
+
 SDL_Event click(Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = button;
-    e.button.which = which;
-    return e;
+    return test::mouseButtonEvent(SDL_MOUSEBUTTONDOWN, button, which);
 }
-
-SDL_Event key(SDL_Scancode code) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.scancode = code;
-    return e;
-}
-
-SDL_Event windowEvent(Uint8 what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    return e;
-}
-
-SDL_Event finger() {
-    SDL_Event e{};
-    e.type = SDL_FINGERDOWN;
-    return e;
-}
+SDL_Event key(SDL_Scancode code) { return test::keyEvent(SDL_KEYDOWN, code); }
+SDL_Event finger() { return test::fingerEvent(SDL_FINGERDOWN); }
 
 struct Recorder {
     std::vector<bool> calls;

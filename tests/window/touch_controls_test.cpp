@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include "SdlTestEvents.h"
+
 #include "engine/input/InputMapFile.h"
 #include "engine/input/InputSystem.h"
 #include "platform/World.h"
@@ -13,14 +15,7 @@
 namespace mb {
 namespace {
 
-SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return e;
-}
+using test::fingerEvent;
 
 class TouchControls : public ::testing::Test {
 protected:
@@ -37,7 +32,7 @@ protected:
     }
     void down(SDL_FingerID id, const std::string& control) {
         auto [x, y] = centre(control);
-        system.handleEvent(finger(SDL_FINGERDOWN, id, x, y));
+        system.handleEvent(fingerEvent(SDL_FINGERDOWN, id, x, y));
     }
     void frame() { world.frame(0.02f); }
 
@@ -62,7 +57,7 @@ TEST_F(TouchControls, EveryButtonPressesItsAction) {
         frame();
         EXPECT_FALSE(input.pressed(action));
         EXPECT_TRUE(input.held(action));
-        system.handleEvent(finger(SDL_FINGERUP, 1, 0, 0));
+        system.handleEvent(fingerEvent(SDL_FINGERUP, 1, 0, 0));
         frame();
         EXPECT_TRUE(input.released(action));
         EXPECT_FALSE(input.held(action));
@@ -71,12 +66,12 @@ TEST_F(TouchControls, EveryButtonPressesItsAction) {
 
 TEST_F(TouchControls, TheStickMovesAndTheDragLooksWithTwoFingersAtOnce) {
     auto [sx, sy] = centre("move");
-    system.handleEvent(finger(SDL_FINGERDOWN, 1, sx, sy));
-    system.handleEvent(finger(SDL_FINGERMOTION, 1, sx + 0.1f, sy - 0.12f));  // right and up (y grows down)
+    system.handleEvent(fingerEvent(SDL_FINGERDOWN, 1, sx, sy));
+    system.handleEvent(fingerEvent(SDL_FINGERMOTION, 1, sx + 0.1f, sy - 0.12f));  // right and up (y grows down)
     auto [lx, ly] = centre("look");
-    system.handleEvent(finger(SDL_FINGERDOWN, 2, lx, ly));
+    system.handleEvent(fingerEvent(SDL_FINGERDOWN, 2, lx, ly));
     frame();
-    system.handleEvent(finger(SDL_FINGERMOTION, 2, lx + 0.05f, ly));
+    system.handleEvent(fingerEvent(SDL_FINGERMOTION, 2, lx + 0.05f, ly));
     frame();
     EXPECT_GT(input.move().x, 0.5f);
     EXPECT_GT(input.move().y, 0.5f);
@@ -87,7 +82,7 @@ TEST_F(TouchControls, TheStickMovesAndTheDragLooksWithTwoFingersAtOnce) {
     EXPECT_TRUE(input.pressed(Action::Jump));
     EXPECT_GT(input.move().x, 0.5f);
     // Lifting the stick's finger lets the player stand again; looking stops when the drag rests.
-    system.handleEvent(finger(SDL_FINGERUP, 1, sx, sy));
+    system.handleEvent(fingerEvent(SDL_FINGERUP, 1, sx, sy));
     frame();
     EXPECT_EQ(input.move(), Axis2{});
     EXPECT_EQ(input.look(), Axis2{});
@@ -98,7 +93,7 @@ TEST_F(TouchControls, TheyShowAfterATouchUntilAKeyOrAsTheMapSays) {
     down(1, "jump");
     frame();
     EXPECT_TRUE(input.touchControlsShown());
-    system.handleEvent(finger(SDL_FINGERUP, 1, 0, 0));
+    system.handleEvent(fingerEvent(SDL_FINGERUP, 1, 0, 0));
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.keysym.scancode = SDL_SCANCODE_W;
