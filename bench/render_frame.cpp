@@ -1,48 +1,104 @@
-// The cost of drawing one frame of the playground at 1280 x 720 on whatever GL ES 3 the machine
-// has (Mesa's software renderer on a machine without a GPU: run with SDL_VIDEODRIVER=offscreen
-// where there is no display), per graphics quality level: the scene gathered, shadows, every
-// camera, the particles, the UI, and glFinish so that the GL's work is counted.
+// The cost of a frame as the windowed game draws it, at 1280 x 720 on whatever GL ES 3 the machine
+// has (Mesa's software renderer on a machine without a GPU: run under xvfb-run, or with
+// SDL_VIDEODRIVER=offscreen where there is no display): the world's frame (logic, physics), the 3D
+// view, the retained UI, the GUI pass (Dear ImGui) and glFinish, so that the GL's work is counted.
+//
+// Scenes: the menu (0) and the play scene at levels 1 to 6 (the briefing over the running world),
+// at the Low and Medium quality levels. After a warm-up of 120 frames each benchmark draws 600
+// frames; its counters are the median and 90th percentile frame time (ms), the draw calls of a frame
+// and the cameras drawn. BM_UiPass draws the same frames with the 3D view finished first and counts
+// only the UI: the retained UI, the GUI pass and their GL work.
+//
+//   LP_NUM_THREADS=4 taskset -c 0-3 xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_render_frame
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "app/Game.h"
+#include "engine/ads/HouseAds.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/ImGuiGui.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/window/Window.h"
 #include "platform/World.h"
+#include "play/FollowCamera.h"
 
 namespace {
 
-struct Playground {
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWarmUpFrames = 120;
+constexpr int kMeasuredFrames = 600;
+constexpr float kStep = 1.0f / 60.0f;
+
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+// The game in a window as RunWindowed sets it up, on one scene at one quality level.
+struct WindowedGame {
     std::unique_ptr<mb::Game> game;
     std::unique_ptr<mb::Window> window;
     std::unique_ptr<mb::SceneRenderer> scene;
     mb::Font font;
     std::unique_ptr<mb::UiRenderer> ui;
     std::string error;
+    bool finishBeforeUi = false;  // glFinish after the 3D view, so that the UI's time stands alone
+    Clock::time_point uiStart, glDone;
 
-    bool open() {
+    bool open(int level, int quality) {
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
         mb::GameOptions o;
         o.assetDir = MB_ASSET_DIR;
         o.memoryPrefs = true;
-        o.scene = "playground";
+        o.userSettings = false;
+        o.scene = level == 0 ? "mainmenu" : "gameplay";
         game = std::make_unique<mb::Game>(o, [](mb::Log::Level, const std::string&) {});
         mb::WindowOptions wo;
         wo.vsync = false;
         if (!game->openAssets(error) || !(window = mb::Window::open(wo, error))) return false;
+        mb::World& world = game->world();
+        mb::Preferences& prefs = game->prefs();
+        prefs.setInt("PP", 1);  // the main menu itself, not the privacy notice
+        prefs.setInt("unlockedlevels", 6);
+        prefs.setInt("selectedlevel", std::max(level, 1));
+        prefs.setFloat("quality", static_cast<float>(quality));  // what the settings panel applies
+        world.graphics().setQualityLevel(quality);
         scene = std::make_unique<mb::SceneRenderer>();
         ui = std::make_unique<mb::UiRenderer>();
-        return scene->init(error) && font.load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", error) &&
-               ui->init(font, error) && game->loadFirstScene(error);
+        if (!scene->init(error) || !font.load(mb::ImGuiGui::kDefaultFont, error) || !ui->init(font, error))
+            return false;
+        scene->prepare(quality);
+        world.ads().setNetwork(&world.service<mb::HouseAds>());
+        if (!world.service<mb::ImGuiGui>().init(window->sdlWindow(), window->glContext(), error)) return false;
+        if (!game->loadFirstScene(error)) return false;
+        world.addSystem(mb::SystemPhase::Render, [this](mb::World& w) {
+            int dw = window->drawableWidth(), dh = window->drawableHeight();
+            scene->render(w, dw, dh, w.time().deltaTime());
+            if (finishBeforeUi) glFinish();
+            uiStart = Clock::now();
+            ui->draw(mb::layoutUi(w, static_cast<float>(dw), static_cast<float>(dh)), nullptr, dw, dh);
+        });
+        world.addSystem(mb::SystemPhase::Present, [this](mb::World&) {
+            glFinish();
+            glDone = Clock::now();
+            window->swap();
+        });
+        return true;
     }
-    ~Playground() {
+    // One turn of the windowed loop: the frame and the lookup the loop makes for mouse look.
+    void frame() {
+        benchmark::DoNotOptimize(game->world().findFirst<mb::FollowCamera>());
+        game->world().frame(kStep);
+    }
+    ~WindowedGame() {
+        if (game) game->world().service<mb::ImGuiGui>().shutdown();
         ui.reset();
         scene.reset();
         if (game) game->world().unloadAll();
@@ -50,23 +106,66 @@ struct Playground {
     }
 };
 
-void BM_PlaygroundFrame(benchmark::State& state) {
-    Playground p;
-    if (!p.open()) {
-        state.SkipWithError(p.error.c_str());
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
+}
+
+void report(benchmark::State& state, const WindowedGame& g, const std::vector<double>& ms) {
+    state.counters["p50_ms"] = percentile(ms, 0.5);
+    state.counters["p90_ms"] = percentile(ms, 0.9);
+    state.counters["drawCalls"] = g.scene->stats().drawCalls;
+    state.counters["cameras"] = g.scene->stats().cameras;
+    mb::World& world = g.game->world();
+    const int level = static_cast<int>(state.range(0));
+    state.SetLabel((level == 0 ? std::string("menu") : "level " + std::to_string(level)) + ", " +
+                   world.graphics().qualityNames()[static_cast<std::size_t>(world.graphics().qualityLevel())] + ", " +
+                   std::to_string(g.window->drawableWidth()) + "x" + std::to_string(g.window->drawableHeight()));
+}
+
+// The whole frame.
+void BM_Frame(benchmark::State& state) {
+    WindowedGame g;
+    if (!g.open(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) {
+        state.SkipWithError(g.error.c_str());
         return;
     }
-    mb::World& world = p.game->world();
-    world.graphics().setQualityLevel(static_cast<int>(state.range(0)));
-    int w = p.window->drawableWidth(), h = p.window->drawableHeight();
+    for (int i = 0; i < kWarmUpFrames; ++i) g.frame();
+    std::vector<double> ms;
+    ms.reserve(kMeasuredFrames);
     for (auto _ : state) {
-        p.scene->render(world, w, h, 1.0f / 60.0f);
-        p.ui->draw(mb::layoutUi(world, static_cast<float>(w), static_cast<float>(h)), nullptr, w, h);
-        glFinish();
+        Clock::time_point t = Clock::now();
+        g.frame();
+        ms.push_back(msSince(t));
     }
-    state.counters["drawCalls"] = p.scene->stats().drawCalls;
-    state.SetLabel(world.graphics().qualityNames()[static_cast<std::size_t>(world.graphics().qualityLevel())]);
+    report(state, g, ms);
 }
-BENCHMARK(BM_PlaygroundFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The UI alone: from the end of the 3D view's GL work to the end of the UI's and the GUI pass's.
+void BM_UiPass(benchmark::State& state) {
+    WindowedGame g;
+    if (!g.open(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) {
+        state.SkipWithError(g.error.c_str());
+        return;
+    }
+    g.finishBeforeUi = true;
+    for (int i = 0; i < kWarmUpFrames; ++i) g.frame();
+    std::vector<double> ms;
+    ms.reserve(kMeasuredFrames);
+    for (auto _ : state) {
+        g.frame();
+        ms.push_back(std::chrono::duration<double, std::milli>(g.glDone - g.uiStart).count());
+    }
+    report(state, g, ms);
+}
+
+void scenes(benchmark::internal::Benchmark* b) {
+    for (int quality : {0, 1})
+        for (int level = 0; level <= 6; ++level) b->Args({level, quality});
+}
+
+BENCHMARK(BM_Frame)->Apply(scenes)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UiPass)->Apply(scenes)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
