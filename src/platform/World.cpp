@@ -57,6 +57,7 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
     } else {
         roots_.push_back(&o);
     }
+    lists_.objectCreated(o);
     if (building()) {
         built_.emplace_back(&o);
     } else {
@@ -243,6 +244,7 @@ void World::componentAdded(Component& c) {
     const TypeInfo& t = c.typeInfo();
     c.passes_ = (t.cppType && *t.cppType == typeid(c)) ? t.passes : kAllPasses;
     components_.push_back(&c);
+    lists_.componentAdded(c);
     orderDirty_ = true;
     passListsDirty_ = true;
     if (!c.object_->lifecycleStarted_) return;
@@ -321,6 +323,7 @@ void World::objectReparented(GameObject& o, bool wasTopLevel) {
     } else if (!wasTopLevel && topLevel) {
         roots_.push_back(&o);
     }
+    lists_.sceneOrderChanged();
     objectActivationChanged(o);
 }
 
@@ -388,7 +391,10 @@ void World::destroyTrees(const std::vector<GameObject*>& roots) {
     for (GameObject* o : tree) {
         o->destroyPending_ = true;
         o->dying_ = true;
-        for (const auto& c : o->components_) c->destroyed_ = true;
+        for (const auto& c : o->components_) {
+            c->destroyed_ = true;
+            lists_.componentDestroyed(*c);
+        }
     }
     for (GameObject* r : live) {
         if (!r->transform_.parent_) continue;
@@ -405,6 +411,7 @@ void World::destroyTrees(const std::vector<GameObject*>& roots) {
         if (c && c->object_->dying_) c = nullptr;
     orderDirty_ = true;
     passListsDirty_ = true;
+    lists_.dropDestroyed();
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) objects_.erase(*it);
 }
 
@@ -412,12 +419,14 @@ void World::destroyComponentNow(Component& c) {
     if (c.destroyed_) return;
     deactivate(c);
     c.destroyed_ = true;
+    lists_.componentDestroyed(c);
     routines_.stopOwnedBy(c);
     if (c.awoken_) c.onDestroy();
     for (Component*& p : components_)
         if (p == &c) p = nullptr;
     orderDirty_ = true;
     passListsDirty_ = true;
+    lists_.dropDestroyed();
     auto& list = c.object_->components_;
     list.erase(std::remove_if(list.begin(), list.end(),
                               [&](const std::unique_ptr<Component>& p) { return p.get() == &c; }),

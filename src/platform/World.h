@@ -27,6 +27,7 @@
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Component.h"
+#include "platform/ComponentLists.h"
 #include "platform/DelayedCalls.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
@@ -105,7 +106,8 @@ public:
     // Removed at once: onDisable and onDestroy run now. For tools and scene unloading.
     void destroyImmediate(GameObject& object);
 
-    // Active objects only, in scene order.
+    // Active objects only, in scene order. The first and every component of a kind come from the
+    // world's lists by kind (see ComponentLists): no walk through the world.
     GameObject* find(const std::string& name);
     GameObject* findWithTag(const std::string& tag);
     std::vector<GameObject*> findAllWithTag(const std::string& tag);
@@ -209,6 +211,7 @@ private:
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;  // every component, in (execution order, creation)
+    ComponentLists lists_{*this, components_};
     bool orderDirty_ = false;
     // Per pass, the live, started components that override its step, in the order of components_
     // (with their index there); rebuilt between passes after any change.
@@ -237,28 +240,8 @@ private:
 
 template <class T>
 T* World::findFirst() {
-    T* found = nullptr;
-    std::function<bool(GameObject&)> visit = [&](GameObject& o) {
-        if (!o.activeInHierarchy()) return false;
-        if (T* c = o.getComponent<T>()) { found = c; return true; }
-        for (Transform* child : o.transform().children())
-            if (visit(child->gameObject())) return true;
-        return false;
-    };
-    for (GameObject* r : roots_)
-        if (visit(*r)) break;
-    return found;
+    return lists_.first<T>();
 }
-
-namespace detail {
-template <class T>
-void collectActive(GameObject& o, std::vector<T*>& out) {
-    if (!o.activeInHierarchy()) return;
-    for (const auto& c : o.components())
-        if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (Transform* child : o.transform().children()) collectActive(child->gameObject(), out);
-}
-}  // namespace detail
 
 template <class T>
 std::vector<T*> World::findAll() {
@@ -269,8 +252,7 @@ std::vector<T*> World::findAll() {
 
 template <class T>
 void World::findAll(std::vector<T*>& out) {
-    out.clear();
-    for (GameObject* r : roots_) detail::collectActive(*r, out);
+    lists_.all(out);
 }
 
 template <class T, class... Args>
