@@ -31,6 +31,35 @@ struct Builder {
         for (std::size_t i = 1; i + 1 < c.size(); ++i)
             tri(first, static_cast<std::uint16_t>(first + i + 1), static_cast<std::uint16_t>(first + i));
     }
+    // The same quad cut into a grid of cells, as many along each edge as `cells` gives for the
+    // axis the edge runs along.
+    void face(std::initializer_list<Vec3> corners, MeshCells cells) {
+        std::vector<Vec3> c(corners);
+        auto along = [&](Vec3 d) {
+            d = {std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)};
+            int n = d.x >= d.y && d.x >= d.z ? cells.x : d.y >= d.z ? cells.y : cells.z;
+            return std::max(n, 1);
+        };
+        const Vec3 u = c[1] - c[0], v = c[3] - c[0];
+        const int nu = along(u), nv = along(v);
+        if (nu == 1 && nv == 1) {
+            face(corners);
+            return;
+        }
+        Vec3 n = cross(u, c[2] - c[0]).normalized();
+        auto first = static_cast<std::uint16_t>(mesh.vertices.size());
+        for (int j = 0; j <= nv; ++j)
+            for (int i = 0; i <= nu; ++i)
+                vertex(c[0] + u * (static_cast<float>(i) / static_cast<float>(nu)) +
+                           v * (static_cast<float>(j) / static_cast<float>(nv)),
+                       n);
+        auto at = [&](int i, int j) { return static_cast<std::uint16_t>(first + j * (nu + 1) + i); };
+        for (int j = 0; j < nv; ++j)
+            for (int i = 0; i < nu; ++i) {
+                tri(at(i, j), at(i + 1, j + 1), at(i + 1, j));
+                tri(at(i, j), at(i, j + 1), at(i + 1, j + 1));
+            }
+    }
     MeshData finish() {
         Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
         for (const MeshVertex& v : mesh.vertices) {
@@ -43,28 +72,28 @@ struct Builder {
     }
 };
 
-MeshData box() {
+MeshData box(MeshCells cells) {
     Builder b;
     const float h = 0.5f;
     // +x
-    b.face({{h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}});
+    b.face({{h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}}, cells);
     // -x
-    b.face({{-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-h, -h, -h}});
+    b.face({{-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-h, -h, -h}}, cells);
     // +y
-    b.face({{-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}});
+    b.face({{-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}}, cells);
     // -y
-    b.face({{-h, -h, h}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}});
+    b.face({{-h, -h, h}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}}, cells);
     // +z
-    b.face({{h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h}});
+    b.face({{h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h}}, cells);
     // -z
-    b.face({{-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h}});
+    b.face({{-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h}}, cells);
     return b.finish();
 }
 
-MeshData plane() {
+MeshData plane(MeshCells cells) {
     Builder b;
     const float h = 0.5f;
-    b.face({{-h, 0, -h}, {-h, 0, h}, {h, 0, h}, {h, 0, -h}});
+    b.face({{-h, 0, -h}, {-h, 0, h}, {h, 0, h}, {h, 0, -h}}, cells);
     return b.finish();
 }
 
@@ -172,16 +201,17 @@ MeshData capsule(Vec3 size) {
 
 bool primitiveNeedsSize(Primitive shape) { return shape == Primitive::Capsule; }
 
-MeshData buildPrimitive(Primitive shape, Vec3 size) {
+MeshData buildPrimitive(Primitive shape, Vec3 size, MeshCells cells) {
+    cells = {std::clamp(cells.x, 1, kMaxCells), std::clamp(cells.y, 1, kMaxCells), std::clamp(cells.z, 1, kMaxCells)};
     switch (shape) {
-        case Primitive::Box: return box();
+        case Primitive::Box: return box(cells);
         case Primitive::Cylinder: return cylinder();
         case Primitive::Sphere: return sphere();
         case Primitive::Capsule: return capsule(size);
-        case Primitive::Plane: return plane();
+        case Primitive::Plane: return plane(cells);
         case Primitive::Wedge: return wedge();
     }
-    return box();
+    return box(cells);
 }
 
 }  // namespace mb

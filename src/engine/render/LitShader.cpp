@@ -1,0 +1,159 @@
+#include "engine/render/LitShader.h"
+
+namespace mb {
+
+namespace {
+
+// The fog factor is linear in the distance and left unclamped per vertex: interpolated across a
+// triangle it stays right wherever the distance itself changes about linearly, and it is clamped per
+// pixel. Large faces are cut into smaller ones (MeshData) for the same reason. The fog colour comes
+// tinted already (in every variant).
+const char* kVertexLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in mat3 aNormalMatrix;
+layout(location = 9) in vec4 aColor;
+layout(location = 10) in vec3 aEmission;
+uniform mat4 uViewProj;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogRange;  // start, 1 / (end - start), on
+uniform vec3 uEye;
+uniform float uTwoSided;
+uniform vec3 uTintScale;
+uniform vec3 uTintOffset;
+out vec3 vColor;
+flat out float vAlpha;
+out float vFog;
+void main() {
+    vec4 w = aModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(aNormalMatrix * aNormal);
+    if (uTwoSided > 0.5 && dot(n, uEye - w.xyz) < 0.0) n = -n;  // a plane seen from below
+    float diffuse = max(dot(n, uToSun), 0.0);
+    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+    vColor = (aColor.rgb * (ambient + uSunColor * diffuse) + aEmission) * uTintScale + uTintOffset;
+    vAlpha = aColor.a;
+    vFog = uFogRange.z * (distance(w.xyz, uEye) - uFogRange.x) * uFogRange.y;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kVertexLitFragment = R"(
+in vec3 vColor;
+flat in float vAlpha;
+in float vFog;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(mix(vColor, uFogColor, clamp(vFog, 0.0, 1.0)), vAlpha); }
+)";
+
+const char* kPixelLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in mat3 aNormalMatrix;
+layout(location = 9) in vec4 aColor;
+layout(location = 10) in vec3 aEmission;
+uniform mat4 uViewProj;
+uniform mat4 uLightMatrix;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec4 vLight;
+flat out vec4 vColor;
+flat out vec3 vEmission;
+void main() {
+    vec4 w = aModel * vec4(aPosition, 1.0);
+    vWorld = w.xyz;
+    vNormal = aNormalMatrix * aNormal;
+    vColor = aColor;
+    vEmission = aEmission;
+    vLight = uLightMatrix * w;
+    gl_Position = uViewProj * w;
+}
+)";
+
+// SOFT_SHADOWS is defined (0 or 1) in front of this.
+const char* kPixelLitFragment = R"(
+in vec3 vNormal;
+in vec3 vWorld;
+in vec4 vLight;
+flat in vec4 vColor;
+flat in vec3 vEmission;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec3 uFogRange;  // start, 1 / (end - start), on
+uniform vec3 uEye;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+uniform vec3 uTintScale;
+uniform vec3 uTintOffset;
+out vec4 fragColor;
+
+float sunVisible(float bias) {
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0) return 1.0;
+    p.z -= bias;
+#if SOFT_SHADOWS
+    float s = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            s += texture(uShadowMap, p + vec3(float(x), float(y), 0.0) * uShadowTexel);
+    return s / 9.0;
+#else
+    return texture(uShadowMap, p);
+#endif
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float facing = dot(n, uToSun);
+    float diffuse = max(facing, 0.0);
+    float bias = 0.0008 + 0.002 * (1.0 - clamp(facing, 0.0, 1.0));
+    float sky = 0.5 + 0.5 * n.y;
+    vec3 ambient = uAmbient * (0.6 + 0.4 * sky);
+    vec3 lit = vColor.rgb * (ambient + uSunColor * diffuse * (diffuse > 0.0 ? sunVisible(bias) : 1.0)) + vEmission;
+    float fog = uFogRange.z * clamp((distance(vWorld, uEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    fragColor = vec4(mix(lit * uTintScale + uTintOffset, uFogColor, fog), vColor.a);
+}
+)";
+
+}  // namespace
+
+bool LitShader::build(Lighting lighting, std::string& error) {
+    release();
+    if (lighting == Lighting::Vertex) {
+        program = gl::buildProgram(kVertexLitVertex, kVertexLitFragment, error);
+    } else {
+        std::string fragment = std::string("#define SOFT_SHADOWS ") + (lighting == Lighting::PixelSoft ? "1" : "0") +
+                               "\n" + kPixelLitFragment;
+        program = gl::buildProgram(kPixelLitVertex, fragment.c_str(), error);
+    }
+    if (!program) return false;
+    auto u = [&](const char* n) { return glGetUniformLocation(program, n); };
+    viewProj = u("uViewProj");
+    lightMatrix = u("uLightMatrix");
+    toSun = u("uToSun");
+    sunColor = u("uSunColor");
+    ambient = u("uAmbient");
+    fogColor = u("uFogColor");
+    fogRange = u("uFogRange");
+    eye = u("uEye");
+    twoSided = u("uTwoSided");
+    shadowMap = u("uShadowMap");
+    shadowTexel = u("uShadowTexel");
+    tintScale = u("uTintScale");
+    tintOffset = u("uTintOffset");
+    return true;
+}
+
+void LitShader::release() {
+    if (program) glDeleteProgram(program);
+    program = 0;
+}
+
+}  // namespace mb
