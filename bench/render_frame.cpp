@@ -5,9 +5,11 @@
 //
 // Scenes: the menu (0) and the play scene at levels 1 to 6 (the briefing over the running world),
 // at the Low and Medium quality levels. After a warm-up of 120 frames each benchmark draws 600
-// frames; its counters are the median and 90th percentile frame time (ms), the draw calls of a frame
-// and the cameras drawn. BM_UiPass draws the same frames with the 3D view finished first and counts
-// only the UI: the retained UI, the GUI pass and their GL work.
+// frames; its counters are the median and 90th percentile frame time (ms), the processor time of a
+// frame summed over every thread (cpu_ms: the work done, which other programs on the machine
+// disturb less than the wall time), the draw calls of a frame and the cameras drawn. BM_UiPass
+// draws the same frames with the 3D view finished first and times only the UI: the retained UI,
+// the GUI pass and their GL work.
 //
 //   LP_NUM_THREADS=4 taskset -c 0-3 xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_render_frame
 
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -39,6 +42,14 @@ constexpr int kMeasuredFrames = 600;
 constexpr float kStep = 1.0f / 60.0f;
 
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+// The processor time of the whole process (the GL's threads too), in milliseconds: the work done,
+// which other programs on the machine disturb less than the wall time.
+double processMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 // The game in a window as RunWindowed sets it up, on one scene at one quality level.
 struct WindowedGame {
@@ -112,8 +123,9 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
 }
 
-void report(benchmark::State& state, const WindowedGame& g, const std::vector<double>& ms) {
+void report(benchmark::State& state, const WindowedGame& g, const std::vector<double>& ms, double cpuMs) {
     state.counters["p50_ms"] = percentile(ms, 0.5);
+    state.counters["cpu_ms"] = cpuMs / static_cast<double>(std::max<std::size_t>(ms.size(), 1));
     state.counters["p90_ms"] = percentile(ms, 0.9);
     state.counters["drawCalls"] = g.scene->stats().drawCalls;
     state.counters["cameras"] = g.scene->stats().cameras;
@@ -134,12 +146,13 @@ void BM_Frame(benchmark::State& state) {
     for (int i = 0; i < kWarmUpFrames; ++i) g.frame();
     std::vector<double> ms;
     ms.reserve(kMeasuredFrames);
+    const double cpu = processMs();
     for (auto _ : state) {
         Clock::time_point t = Clock::now();
         g.frame();
         ms.push_back(msSince(t));
     }
-    report(state, g, ms);
+    report(state, g, ms, processMs() - cpu);
 }
 
 // The UI alone: from the end of the 3D view's GL work to the end of the UI's and the GUI pass's.
@@ -153,11 +166,12 @@ void BM_UiPass(benchmark::State& state) {
     for (int i = 0; i < kWarmUpFrames; ++i) g.frame();
     std::vector<double> ms;
     ms.reserve(kMeasuredFrames);
+    const double cpu = processMs();
     for (auto _ : state) {
         g.frame();
         ms.push_back(std::chrono::duration<double, std::milli>(g.glDone - g.uiStart).count());
     }
-    report(state, g, ms);
+    report(state, g, ms, processMs() - cpu);
 }
 
 void scenes(benchmark::internal::Benchmark* b) {
