@@ -4,7 +4,9 @@
 // view, the retained UI, the GUI pass (Dear ImGui) and glFinish, so that the GL's work is counted.
 //
 // Scenes: the menu (0) and the play scene at levels 1 to 6 (the briefing over the running world),
-// at the Low and Medium quality levels. After a warm-up of 120 frames each benchmark draws 600
+// at the Low and Medium quality levels, at the full render scale (100) and at "auto" (0), which the
+// game starts with (the frame times choose the scale; the counter `scale` is the one the last frame
+// had, in percent). After a warm-up of 120 frames each benchmark draws 600
 // frames; its counters are the median and 90th percentile frame time (ms), the processor time of a
 // frame summed over every thread (cpu_ms: the work done, which other programs on the machine
 // disturb less than the wall time), the draw calls of a frame and the cameras drawn. BM_UiPass
@@ -30,6 +32,7 @@
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/window/Window.h"
+#include "platform/RenderScaleSetting.h"
 #include "platform/World.h"
 #include "play/FollowCamera.h"
 
@@ -62,7 +65,7 @@ struct WindowedGame {
     bool finishBeforeUi = false;  // glFinish after the 3D view, so that the UI's time stands alone
     Clock::time_point uiStart, glDone;
 
-    bool open(int level, int quality) {
+    bool open(int level, int quality, int renderScale) {
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
         mb::GameOptions o;
@@ -81,6 +84,8 @@ struct WindowedGame {
         prefs.setInt("selectedlevel", std::max(level, 1));
         prefs.setFloat("quality", static_cast<float>(quality));  // what the settings panel applies
         world.graphics().setQualityLevel(quality);
+        prefs.setInt(mb::RenderScaleSetting::kKey, renderScale);
+        world.graphics().setRenderScale(renderScale);
         scene = std::make_unique<mb::SceneRenderer>();
         ui = std::make_unique<mb::UiRenderer>();
         if (!scene->init(error) || !font.load(mb::ImGuiGui::kDefaultFont, error) || !ui->init(font, error))
@@ -91,10 +96,13 @@ struct WindowedGame {
         if (!game->loadFirstScene(error)) return false;
         world.addSystem(mb::SystemPhase::Render, [this](mb::World& w) {
             int dw = window->drawableWidth(), dh = window->drawableHeight();
-            scene->render(w, dw, dh, w.time().deltaTime());
+            Clock::time_point layoutStart = Clock::now();
+            mb::ScreenTint tint = ui->prepare(mb::layoutUi(w, static_cast<float>(dw), static_cast<float>(dh)), nullptr, dw, dh);
+            const double layoutMs = msSince(layoutStart);
+            scene->render(w, dw, dh, w.time().deltaTime(), tint);
             if (finishBeforeUi) glFinish();
-            uiStart = Clock::now();
-            ui->draw(mb::layoutUi(w, static_cast<float>(dw), static_cast<float>(dh)), nullptr, dw, dh);
+            uiStart = Clock::now() - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(layoutMs));
+            ui->draw();
         });
         world.addSystem(mb::SystemPhase::Present, [this](mb::World&) {
             glFinish();
@@ -103,10 +111,13 @@ struct WindowedGame {
         });
         return true;
     }
-    // One turn of the windowed loop: the frame and the lookup the loop makes for mouse look.
+    // One turn of the windowed loop: the frame and the lookup the loop makes for mouse look; the
+    // frame's time goes to the "auto" render scale, as the game's loop gives it.
     void frame() {
+        Clock::time_point start = Clock::now();
         benchmark::DoNotOptimize(game->world().findFirst<mb::FollowCamera>());
         game->world().frame(kStep);
+        scene->addFrameTime(msSince(start));
     }
     ~WindowedGame() {
         if (game) game->world().service<mb::ImGuiGui>().shutdown();
@@ -129,17 +140,20 @@ void report(benchmark::State& state, const WindowedGame& g, const std::vector<do
     state.counters["p90_ms"] = percentile(ms, 0.9);
     state.counters["drawCalls"] = g.scene->stats().drawCalls;
     state.counters["cameras"] = g.scene->stats().cameras;
+    state.counters["scale"] = 100.0 * g.scene->stats().viewWidth / std::max(g.window->drawableWidth(), 1);
     mb::World& world = g.game->world();
     const int level = static_cast<int>(state.range(0));
+    const int scale = world.graphics().renderScale();
     state.SetLabel((level == 0 ? std::string("menu") : "level " + std::to_string(level)) + ", " +
                    world.graphics().qualityNames()[static_cast<std::size_t>(world.graphics().qualityLevel())] + ", " +
-                   std::to_string(g.window->drawableWidth()) + "x" + std::to_string(g.window->drawableHeight()));
+                   std::to_string(g.window->drawableWidth()) + "x" + std::to_string(g.window->drawableHeight()) + ", " +
+                   (scale == mb::Graphics::kAutoRenderScale ? std::string("auto") : std::to_string(scale) + "%"));
 }
 
 // The whole frame.
 void BM_Frame(benchmark::State& state) {
     WindowedGame g;
-    if (!g.open(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) {
+    if (!g.open(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)))) {
         state.SkipWithError(g.error.c_str());
         return;
     }
@@ -158,7 +172,7 @@ void BM_Frame(benchmark::State& state) {
 // The UI alone: from the end of the 3D view's GL work to the end of the UI's and the GUI pass's.
 void BM_UiPass(benchmark::State& state) {
     WindowedGame g;
-    if (!g.open(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) {
+    if (!g.open(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)))) {
         state.SkipWithError(g.error.c_str());
         return;
     }
@@ -174,12 +188,17 @@ void BM_UiPass(benchmark::State& state) {
     report(state, g, ms, processMs() - cpu);
 }
 
-void scenes(benchmark::internal::Benchmark* b) {
+void fullSize(benchmark::internal::Benchmark* b) {
     for (int quality : {0, 1})
-        for (int level = 0; level <= 6; ++level) b->Args({level, quality});
+        for (int level = 0; level <= 6; ++level) b->Args({level, quality, 100});
+}
+void autoScale(benchmark::internal::Benchmark* b) {
+    for (int quality : {0, 1})
+        for (int level = 0; level <= 6; ++level) b->Args({level, quality, mb::Graphics::kAutoRenderScale});
 }
 
-BENCHMARK(BM_Frame)->Apply(scenes)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_UiPass)->Apply(scenes)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Frame)->Apply(fullSize)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Frame)->Apply(autoScale)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UiPass)->Apply(fullSize)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

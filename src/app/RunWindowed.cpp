@@ -42,6 +42,7 @@
 #include "engine/window/Window.h"
 #include "level/StoredKeys.h"
 #include "platform/Button.h"
+#include "platform/RenderScaleSetting.h"
 #include "play/FollowCamera.h"
 
 namespace mb {
@@ -227,6 +228,8 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
 
     // The graphics quality the settings stored last (the settings panel applies it again when it opens).
     world.graphics().setQualityLevel(static_cast<int>(std::nearbyint(keys::quality.read(world.prefs()))));
+    // And the render scale ("Auto" draws a counted run at the full size: it has no frame times to go by).
+    world.graphics().setRenderScale(RenderScaleSetting::stored(world.prefs()));
 
     Font font;
     const std::optional<std::filesystem::path> cache = resolveCacheFolder(processEnv);
@@ -295,8 +298,11 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     Picture picture;
     world.addSystem(SystemPhase::Render, [&](World& w) {
         int dw = window->drawableWidth(), dh = window->drawableHeight();
-        scene->render(w, dw, dh, w.time().deltaTime());
-        if (ui) ui->draw(layoutUi(w, static_cast<float>(dw), static_cast<float>(dh)), &pointer, dw, dh, &focus);
+        // The UI first works out what its full-screen layers do to the view below it.
+        ScreenTint tint;
+        if (ui) tint = ui->prepare(layoutUi(w, static_cast<float>(dw), static_cast<float>(dh)), &pointer, dw, dh, &focus);
+        scene->render(w, dw, dh, w.time().deltaTime(), tint);
+        if (ui) ui->draw();
     });
     world.addSystem(SystemPhase::Present, [&](World&) {
         if (capture) picture = readFramebuffer(window->drawableWidth(), window->drawableHeight());
@@ -377,6 +383,7 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
             }
         } else {
             frameTimes.push_back(millisecondsSince(frameStart));  // one whole turn of the loop
+            if (!counted) scene->addFrameTime(frameTimes.back());
         }
         frameStart = Clock::now();
         ++frame;

@@ -11,6 +11,7 @@
 #include "platform/ParticleSystem.h"
 #include "platform/Physics.h"
 #include "platform/Reflection.h"
+#include "platform/RenderScaleSetting.h"
 #include "platform/Renderer.h"
 #include "platform/ScaleTweener.h"
 #include "platform/Slider.h"
@@ -25,6 +26,7 @@ void registerPlatformTypes(TypeRegistry& r) {
     r.add<Image>("Image");
     r.add<Button>("Button");
     r.add<Slider>("Slider");
+    r.add<RenderScaleSetting>("RenderScaleSetting");
     r.add<ScaleTweener>("ScaleTweener");
     r.add<AudioSource>("AudioSource");
     r.add<Renderer>("Renderer");

@@ -6,8 +6,8 @@ namespace {
 
 // The fog factor is linear in the distance and left unclamped per vertex: interpolated across a
 // triangle it stays right wherever the distance itself changes about linearly, and it is clamped per
-// pixel. Large faces are cut into smaller ones (MeshData) for the same reason. The fog colour comes
-// tinted already (in every variant).
+// pixel. Large faces are cut into smaller ones (MeshData) for the same reason. Here the fog colour
+// comes tinted already; the per-pixel variants take it untinted.
 const char* kVertexLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -33,7 +33,8 @@ void main() {
     if (uTwoSided > 0.5 && dot(n, uEye - w.xyz) < 0.0) n = -n;  // a plane seen from below
     float diffuse = max(dot(n, uToSun), 0.0);
     vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-    vColor = (aColor.rgb * (ambient + uSunColor * diffuse) + aEmission) * uTintScale + uTintOffset;
+    // Clamped as the framebuffer would before the tint of the layers above it.
+    vColor = clamp(aColor.rgb * (ambient + uSunColor * diffuse) + aEmission, 0.0, 1.0) * uTintScale + uTintOffset;
     vAlpha = aColor.a;
     vFog = uFogRange.z * (distance(w.xyz, uEye) - uFogRange.x) * uFogRange.y;
     gl_Position = uViewProj * w;
@@ -118,7 +119,7 @@ void main() {
     vec3 ambient = uAmbient * (0.6 + 0.4 * sky);
     vec3 lit = vColor.rgb * (ambient + uSunColor * diffuse * (diffuse > 0.0 ? sunVisible(bias) : 1.0)) + vEmission;
     float fog = uFogRange.z * clamp((distance(vWorld, uEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
-    fragColor = vec4(mix(lit * uTintScale + uTintOffset, uFogColor, fog), vColor.a);
+    fragColor = vec4(clamp(mix(lit, uFogColor, fog), 0.0, 1.0) * uTintScale + uTintOffset, vColor.a);
 }
 )";
 

@@ -314,7 +314,8 @@ void SceneRenderer::renderCamera(const RenderScene& scene, const CameraView& vie
         float si = scene.sun.intensity;
         glUniform3f(lit.sunColor, scene.sun.color.r * si, scene.sun.color.g * si, scene.sun.color.b * si);
         glUniform3f(lit.ambient, scene.sun.ambient.r, scene.sun.ambient.g, scene.sun.ambient.b);
-        Color fog = tint.apply(scene.sun.fogColor);
+        // Lit per vertex, the colours come tinted out of the vertex shader and the fog mixes in after.
+        Color fog = q.lighting == Lighting::Vertex ? tint.apply(scene.sun.fogColor) : scene.sun.fogColor;
         glUniform3f(lit.fogColor, fog.r, fog.g, fog.b);
         float fogEnd = std::min(scene.sun.fogEnd, q.drawDistance);
         float fogStart = std::min(scene.sun.fogStart, fogEnd * 0.8f);

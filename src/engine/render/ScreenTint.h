@@ -19,6 +19,12 @@ struct ScreenTint {
         scale = {scale.r * (1 - a), scale.g * (1 - a), scale.b * (1 - a), 1};
         offset = {offset.r * (1 - a) + layer.r * a, offset.g * (1 - a) + layer.g * a, offset.b * (1 - a) + layer.b * a, 0};
     }
+    // A layer of that colour and opacity followed by this tint (for what lies below the layer).
+    void addLayerBelow(Color layer) {
+        const float a = layer.a;
+        offset = {offset.r + layer.r * a * scale.r, offset.g + layer.g * a * scale.g, offset.b + layer.b * a * scale.b, 0};
+        scale = {scale.r * (1 - a), scale.g * (1 - a), scale.b * (1 - a), 1};
+    }
     Color apply(Color c) const {
         return {c.r * scale.r + offset.r, c.g * scale.g + offset.g, c.b * scale.b + offset.b, c.a};
     }
