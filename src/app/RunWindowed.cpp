@@ -320,7 +320,7 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
         if (ui) ui->draw(layoutUi(world, static_cast<float>(dw), static_cast<float>(dh)), nullptr, dw, dh);
         gui.beginPass();
         const float w = static_cast<float>(gui.screenWidth()), h = static_cast<float>(gui.screenHeight());
-        if (gui.active()) ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0, 0), ImVec2(w, h), IM_COL32(0, 0, 0, 150));
+        if (gui.startFrame()) ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0, 0), ImVec2(w, h), IM_COL32(0, 0, 0, 150));
         gui.label(GuiRect{0, 0, w, h * 0.5f}, FocusPause::kTitle, GuiStyle{TextAnchor::LowerCenter, 56, {1, 1, 1, 1}});
         gui.label(GuiRect{0, h * 0.5f + 12.0f, w, 40.0f}, FocusPause::kHint,
                   GuiStyle{TextAnchor::UpperCenter, 24, {1, 1, 1, 1}});
