@@ -4,10 +4,12 @@ namespace mb {
 
 namespace {
 
-// The fog factor is linear in the distance and left unclamped per vertex: interpolated across a
-// triangle it stays right wherever the distance itself changes about linearly, and it is clamped per
-// pixel. Large faces are cut into smaller ones (MeshData) for the same reason. Here the fog colour
-// comes tinted already; the per-pixel variants take it untinted.
+// Lit per vertex. The fog factor is linear in the distance and left unclamped per vertex:
+// interpolated across a triangle it stays right wherever the distance itself changes about
+// linearly, and it is clamped per pixel; large faces are cut into smaller ones (MeshData) for the
+// same reason. With SHADOWS (defined 0 or 1 in front of both stages) the sun's share goes to the
+// pixels apart, to be multiplied by what of the sun the shadow map lets through there. Without, the
+// colour comes out tinted and so does the fog colour (the uniform); with, both are tinted per pixel.
 const char* kVertexLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -16,6 +18,7 @@ layout(location = 6) in mat3 aNormalMatrix;
 layout(location = 9) in vec4 aColor;
 layout(location = 10) in vec3 aEmission;
 uniform mat4 uViewProj;
+uniform mat4 uLightMatrix;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -27,14 +30,27 @@ uniform vec3 uTintOffset;
 out vec3 vColor;
 flat out float vAlpha;
 out float vFog;
+#if SHADOWS
+out vec3 vSun;
+out vec3 vShadow;  // where the point falls on the shadow map, its depth less the bias
+#endif
 void main() {
     vec4 w = aModel * vec4(aPosition, 1.0);
     vec3 n = normalize(aNormalMatrix * aNormal);
     if (uTwoSided > 0.5 && dot(n, uEye - w.xyz) < 0.0) n = -n;  // a plane seen from below
-    float diffuse = max(dot(n, uToSun), 0.0);
+    float facing = dot(n, uToSun);
+    float diffuse = max(facing, 0.0);
     vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+#if SHADOWS
+    vColor = aColor.rgb * ambient + aEmission;
+    vSun = aColor.rgb * uSunColor * diffuse;
+    // The sun's projection is orthographic: the shadow map position is linear across a triangle.
+    vShadow = (uLightMatrix * w).xyz * 0.5 + 0.5;
+    vShadow.z -= 0.0008 + 0.002 * (1.0 - clamp(facing, 0.0, 1.0));
+#else
     // Clamped as the framebuffer would before the tint of the layers above it.
     vColor = clamp(aColor.rgb * (ambient + uSunColor * diffuse) + aEmission, 0.0, 1.0) * uTintScale + uTintOffset;
+#endif
     vAlpha = aColor.a;
     vFog = uFogRange.z * (distance(w.xyz, uEye) - uFogRange.x) * uFogRange.y;
     gl_Position = uViewProj * w;
@@ -46,10 +62,28 @@ in vec3 vColor;
 flat in float vAlpha;
 in float vFog;
 uniform vec3 uFogColor;
+#if SHADOWS
+in vec3 vSun;
+in vec3 vShadow;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uTintScale;
+uniform vec3 uTintOffset;
+#endif
 out vec4 fragColor;
-void main() { fragColor = vec4(mix(vColor, uFogColor, clamp(vFog, 0.0, 1.0)), vAlpha); }
+void main() {
+#if SHADOWS
+    vec3 p = vShadow;
+    float sun = 1.0;
+    if (p.z < 1.0 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0) sun = texture(uShadowMap, p);
+    vec3 lit = clamp(mix(vColor + vSun * sun, uFogColor, clamp(vFog, 0.0, 1.0)), 0.0, 1.0);
+    fragColor = vec4(lit * uTintScale + uTintOffset, vAlpha);
+#else
+    fragColor = vec4(mix(vColor, uFogColor, clamp(vFog, 0.0, 1.0)), vAlpha);
+#endif
+}
 )";
 
+// Lit per pixel, with a filtered shadow map (nine taps).
 const char* kPixelLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -75,7 +109,6 @@ void main() {
 }
 )";
 
-// SOFT_SHADOWS is defined (0 or 1) in front of this.
 const char* kPixelLitFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
@@ -98,15 +131,11 @@ float sunVisible(float bias) {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0) return 1.0;
     p.z -= bias;
-#if SOFT_SHADOWS
     float s = 0.0;
     for (int x = -1; x <= 1; ++x)
         for (int y = -1; y <= 1; ++y)
             s += texture(uShadowMap, p + vec3(float(x), float(y), 0.0) * uShadowTexel);
     return s / 9.0;
-#else
-    return texture(uShadowMap, p);
-#endif
 }
 
 void main() {
@@ -127,12 +156,11 @@ void main() {
 
 bool LitShader::build(Lighting lighting, std::string& error) {
     release();
-    if (lighting == Lighting::Vertex) {
-        program = gl::buildProgram(kVertexLitVertex, kVertexLitFragment, error);
+    if (lighting == Lighting::PixelSoftShadowed) {
+        program = gl::buildProgram(kPixelLitVertex, kPixelLitFragment, error);
     } else {
-        std::string fragment = std::string("#define SOFT_SHADOWS ") + (lighting == Lighting::PixelSoft ? "1" : "0") +
-                               "\n" + kPixelLitFragment;
-        program = gl::buildProgram(kPixelLitVertex, fragment.c_str(), error);
+        const std::string define = std::string("#define SHADOWS ") + (lighting == Lighting::VertexShadowed ? "1" : "0") + "\n";
+        program = gl::buildProgram((define + kVertexLitVertex).c_str(), (define + kVertexLitFragment).c_str(), error);
     }
     if (!program) return false;
     auto u = [&](const char* n) { return glGetUniformLocation(program, n); };

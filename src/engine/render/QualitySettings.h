@@ -16,7 +16,7 @@ struct QualitySettings {
     float drawDistance = 150.0f;  // metres; farther things are not drawn and the fog ends there
 };
 
-// 0 Low: lit per vertex, no shadows, no anti-aliasing, 150 m; 1 Medium: lit per pixel, 1024
+// 0 Low: lit per vertex, no shadows, no anti-aliasing, 150 m; 1 Medium: lit per vertex, 1024
 // shadows, 2x, 300 m; 2 High: lit per pixel, 2048 soft shadows, 4x, 600 m.
 QualitySettings qualitySettings(int level);
 

@@ -334,7 +334,7 @@ void SceneRenderer::renderCamera(const RenderScene& scene, const CameraView& vie
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        batches_.build(scene.items, visible_, view.position, q.lighting == Lighting::Vertex);
+        batches_.build(scene.items, visible_, view.position, perVertex(q.lighting));
         drawRuns(batches_, false, lit.twoSided);
     }
     stats_.drawCalls += particleRenderer_.draw(particles_, view.rotation * Vec3::right(), view.rotation * Vec3::up(),
