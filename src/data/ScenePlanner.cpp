@@ -702,6 +702,7 @@ private:
 
     // "@id" or "@id:Type", resolved in the scope of the document that wrote it.
     bool resolveLink(const JsonNode& n, const FieldType& type, const Context& c, const std::string& path, PlanLink& out) {
+        out.toComponent = type.kind != FieldKind::Object;
         if (n.type == Type::Null) return true;  // an unset link
         if (n.type != Type::String || n.text.size() < 2 || n.text[0] != '@') {
             expected(c, n, path, type.describe() + " or null");

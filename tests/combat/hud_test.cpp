@@ -117,6 +117,31 @@ TEST_F(Hud, InfiniteAmmunitionNeverShowsTheCountOrTheReload) {
     }
 }
 
+// A launcher that gets infinite ammunition while it reloads: the reload line goes, the count
+// stays as it was (the branch only hides the line it handles).
+TEST_F(Hud, InfiniteAmmunitionWhileReloadingHidesTheReloadLineOnly) {
+    build();
+    frames(1);
+    WeaponLauncher* gun = weapons->currentLauncher();
+    ASSERT_NE(gun, nullptr);
+    for (int k = 0; k < 5; ++k) {
+        weapons->fire();
+        frames(1);
+    }
+    ASSERT_TRUE(gun->reloading());
+    frames(6);  // 10 % into the reload
+    EXPECT_TRUE(reloading->enabled());
+    EXPECT_EQ(reloading->text().rfind("Reloading ", 0), 0u);
+    ammo->setEnabled(true);
+    const std::string count = ammo->text();
+    gun->InfinityAmmo = true;
+    frames(1);
+    ASSERT_TRUE(gun->reloading());
+    EXPECT_FALSE(reloading->enabled());
+    EXPECT_TRUE(ammo->enabled());
+    EXPECT_EQ(ammo->text(), count);
+}
+
 TEST_F(Hud, WeaponIconsFollowEachChangeWithAClickAndWrapFromThreeToZero) {
     build();
     frames(1);
