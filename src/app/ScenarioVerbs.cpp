@@ -867,6 +867,23 @@ bool expectWorldValue(const std::string& subject, const Words& a, ScenarioStep& 
     return true;
 }
 
+// expect volume music == 0.3 / expect volume sound == 0: the game's sound mix (the settings).
+bool expectVolume(const Words& a, ScenarioStep& step, std::string& error) {
+    if (a.empty() || (a[0].text != "music" && a[0].text != "sound")) {
+        error = "usage: expect volume music|sound == VALUE";
+        return false;
+    }
+    const bool music = a[0].text == "music";
+    Check check;
+    if (!readCheck(Words(a.begin() + 1, a.end()), 0, ValueKind::Real, check, error)) return false;
+    step.run = [check, music](ScenarioRun& run) {
+        const Audio& audio = run.world().audio();
+        return check.against(music ? "music volume" : "sound volume",
+                             static_cast<double>(music ? audio.musicVolume() : audio.effectsVolume()));
+    };
+    return true;
+}
+
 bool expectLog(const Words& a, ScenarioStep& step, std::string& error) {
     Check check;
     if (!readCheck(a, 0, ValueKind::Text, check, error)) return false;
@@ -902,9 +919,10 @@ bool verbExpect(const Words& a, ScenarioStep& step, std::string& error) {
     if (subject == "sound") return expectSound(rest, step, error);
     if (subject == "timescale" || subject == "scene") return expectWorldValue(subject, rest, step, error);
     if (subject == "log") return expectLog(rest, step, error);
+    if (subject == "volume") return expectVolume(rest, step, error);
     error = "expect what? \"" + subject +
             "\" is not one of active, activeself, exists, text, fill, position, speed, height, heading, "
-            "upright, grounded, field, pref, ads, sound, "
+            "upright, grounded, field, pref, ads, sound, volume, "
             "timescale, scene, log";
     return false;
 }
