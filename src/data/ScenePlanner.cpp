@@ -143,6 +143,7 @@ public:
     FieldValue value(const std::string& field) const override;
     const CheckedObject* linkedObject(const std::string& field, std::size_t index) const override;
     void error(const std::string& field, const std::string& message) const override;
+    void warning(const std::string& field, const std::string& message) const override;
 
 private:
     const PlanField* find(const std::string& field) const;
@@ -217,6 +218,12 @@ public:
         Diagnostic d = doc.diagnostic(offset, std::move(path), std::move(message));
         if (seen_.insert(d.toString()).second) out_.push_back(std::move(d));
         ++errors_;
+    }
+    // Reported, but the document still plans.
+    void warning(const JsonDocument& doc, std::uint32_t offset, std::string path, std::string message) {
+        Diagnostic d = doc.diagnostic(offset, std::move(path), std::move(message));
+        d.warning = true;
+        if (seen_.insert(d.toString()).second) out_.push_back(std::move(d));
     }
 
 private:
@@ -1039,6 +1046,13 @@ void PlannedComponent::error(const std::string& field, const std::string& messag
     for (const RawField& f : rc.fields)
         if (f.info->name == field) return planner_.error(*f.doc, f.node->offset, f.path, message);
     planner_.error(*rc.doc, rc.offset, rc.path, message);
+}
+
+void PlannedComponent::warning(const std::string& field, const std::string& message) const {
+    const RawComponent& rc = planner_.raw(object_, component_);
+    for (const RawField& f : rc.fields)
+        if (f.info->name == field) return planner_.warning(*f.doc, f.node->offset, f.path, message);
+    planner_.warning(*rc.doc, rc.offset, rc.path, message);
 }
 
 }  // namespace

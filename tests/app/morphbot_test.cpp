@@ -224,6 +224,27 @@ TEST(Morphbot, ChecksSceneDocuments) {
     r = morphbot({"check", bad.string()});
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find(bad.string() + ":3:"), std::string::npos) << r.output;
+
+    // A door on an axis that moves nothing: a warning with its place, and the file passes. null
+    // component links, alone and as a gap in a list, pass too.
+    fs::path door = dir.path() / "scenes" / "door.json";
+    {
+        std::FILE* f = std::fopen(door.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("{\"objects\": [\n"
+                   "  {\"components\": [{\"type\": \"dooropener\", \"fields\": {\"a\": \"w\"}}]},\n"
+                   "  {\"id\": \"cam\", \"components\": [{\"type\": \"Camera\"}]},\n"
+                   "  {\"components\": [{\"type\": \"FlightIndicator\", \"fields\": {\"CockpitCameras\": [\"@cam\", null, \"@cam\"]}},\n"
+                   "                  {\"type\": \"DamageManager\", \"fields\": {\"HitSound\": [], \"healthbar\": null}}]}\n"
+                   "]}\n",
+                   f);
+        std::fclose(f);
+    }
+    r = morphbot({"check", door.string()});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find(door.string() + ":2:"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("warning: dooropener.a: the axis is one letter x, y or z"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("internal error"), std::string::npos) << r.output;
 }
 
 // `prefs list` moved a damaged store aside: reading commands only report it.

@@ -119,6 +119,32 @@ TEST_F(SceneLoad, LinksResolveToObjectsAndToComponentsOfTheRightType) {
     EXPECT_TRUE(probe->targetPresentAtAwake);
 }
 
+// null stands for no component as it does for no object: alone, and as a gap in a list.
+TEST_F(SceneLoad, NullComponentLinksAloneAndInAListLoadAsUnset) {
+    const std::string text = R"({"objects": [
+      {"id": "hub", "components": [{"type": "Probe", "fields": {
+         "text": null,
+         "renderer": null,
+         "labels": ["@fancy", null, "@fancy"]}}]},
+      {"id": "fancy", "components": [{"type": "FancyText", "fields": {"text": "hi"}}]}
+    ]})";
+    const auto file = folder.write("scenes/main.json", text);
+    {
+        SceneLibrary checker(folder.path(), assets);
+        const std::vector<Diagnostic> d = checker.checkFile(file);
+        EXPECT_TRUE(d.empty()) << (d.empty() ? "" : d[0].toString());
+    }
+    load(text);
+    Probe* probe = object("hub").getComponent<Probe>();
+    ASSERT_TRUE(probe);
+    EXPECT_FALSE(probe->text.isSet());
+    EXPECT_FALSE(probe->renderer.isSet());
+    ASSERT_EQ(probe->labels.size(), 3u);
+    EXPECT_EQ(probe->labels[0].get(), object("fancy").getComponent<FancyText>());
+    EXPECT_FALSE(probe->labels[1].isSet());
+    EXPECT_EQ(probe->labels[2].get(), object("fancy").getComponent<FancyText>());
+}
+
 TEST_F(SceneLoad, PrefabInstancesScopeTheirIdsAndTakeOverrides) {
     folder.write("prefabs/truck.json", R"({"root":
       {"id": "body", "name": "Truck", "tag": "player", "position": [9, 9, 9],
