@@ -208,6 +208,25 @@ TEST_F(Hud, ThePauseScreenStopsTimeAtTheExpectedRectanglesAndMainMenuReachesTheM
     EXPECT_EQ(world.time().timeScale(), 1.0f);
 }
 
+// The skin is scene data like the other fields: set through the registry, the pause screen's
+// buttons draw with its button style.
+TEST_F(Hud, TheSkinComesFromTheSceneDataAndStylesThePauseScreen) {
+    build();
+    GuiSkinAsset& asset = world.createObject("Skin").addComponent<GuiSkinAsset>();
+    asset.buttonFontSize = 26;
+    asset.buttonColor = Color{1, 0.8f, 0.2f, 1};
+    const FieldInfo* field = TypeRegistry::global().find("GameUI")->field("skin");
+    ASSERT_NE(field, nullptr);
+    field->set(*ui, FieldValue(Ref<Component>(&asset)));
+    EXPECT_EQ(ui->skin.get(), &asset);
+    ui->Mode = GameUI::kPaused;
+    frames(1);
+    const std::vector<Gui::Call>& calls = world.gui().calls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[2].style.fontSize, 26);
+    EXPECT_FLOAT_EQ(calls[2].style.textColor.g, 0.8f);
+}
+
 TEST_F(Hud, GameOverFreezesTheHud) {
     build();
     GameObject& robot = weapons->gameObject();
