@@ -285,9 +285,13 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     // Keyboard and gamepad on the menus, after the input map has read this frame's keys.
     UiFocus focus;
     world.addSystem(SystemPhase::Input, [&](World& w) {
-        if (!UiFocus::anyPressed(input.input())) return;
-        focus.step(input.input(), layoutUi(w, static_cast<float>(window->drawableWidth()),
-                                   static_cast<float>(window->drawableHeight())));
+        const bool focused = focus.focusedButton() || focus.focusedSlider();
+        if (!focused && !UiFocus::anyPressed(input.input())) return;
+        const std::vector<UiElement> ui = layoutUi(w, static_cast<float>(window->drawableWidth()),
+                                                   static_cast<float>(window->drawableHeight()));
+        // A panel opened over the focused control (Settings over its button): the focus leaves it.
+        focus.dropUnreachable(ui);
+        if (UiFocus::anyPressed(input.input())) focus.step(input.input(), ui);
     });
 
     float frameStep = 1.0f / 60.0f;

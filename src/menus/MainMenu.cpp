@@ -67,9 +67,11 @@ void MainMenu::open(const char* setting) {
     const std::string& address = world().service<GameSettings>().text(setting);
     if (address.empty()) {
         world().log().warning(std::string("not opened: no address is set for \"") + setting + "\"");
+    } else if (world().application().openAddress(address)) {
         return;
     }
-    world().application().openAddress(address);
+    // The player pressed a button and nothing opened: say so.
+    if (GameObject* note = linkfailed.get()) note->setActive(true);
 }
 
 void MainMenu::Play() {
@@ -186,6 +188,7 @@ void MainMenu::reflect(TypeBuilder<MainMenu>& t) {
         .field("buttonSound", &MainMenu::buttonSound)
         .field("totalcash", &MainMenu::totalcash)
         .field("cashtext", &MainMenu::cashtext)
+        .field("linkfailed", &MainMenu::linkfailed)
         .op("Play", &MainMenu::Play)
         .op("OnAccept", &MainMenu::OnAccept)
         .op("Rateus", &MainMenu::Rateus)

@@ -4,6 +4,7 @@
 #include "menus/PanelSwitch.h"
 #include "menus/PurchaseConfirmation.h"
 #include "menus/ScrollHint.h"
+#include "menus/Toast.h"
 #include "menus/Tweening.h"
 #include "menus/feedback.h"
 #include "menus/gunselection.h"
@@ -27,6 +28,7 @@ void registerMenuTypes(TypeRegistry& r) {
     r.add<PanelSwitch>("PanelSwitch");
     r.add<PurchaseConfirmation>("PurchaseConfirmation");
     r.add<ScrollHint>("ScrollHint");
+    r.add<Toast>("Toast");
 }
 
 }  // namespace mb

@@ -1,24 +1,21 @@
 #include "menus/PanelSwitch.h"
 
+#include "menus/Toast.h"
 #include "platform/World.h"
 
 namespace mb {
 
-namespace {
-
-void click(const PanelSwitch& p) {
-    if (AudioSource* s = p.source.get()) s->playOneShot(p.buttonSound);
+void PanelSwitch::click() {
+    if (AudioSource* s = source.get()) s->playOneShot(buttonSound);
 }
 
-}  // namespace
-
 void PanelSwitch::Show(GameObject* panel) {
-    click(*this);
+    if (!panel || !panel->getComponent<Toast>()) click();
     if (panel) panel->setActive(true);
 }
 
 void PanelSwitch::Hide(GameObject* panel) {
-    click(*this);
+    click();
     if (panel) panel->setActive(false);
 }
 

@@ -27,8 +27,7 @@ bool Application::openAddress(const std::string& url) {
     }
     opened_.push_back(url);
     log_.info("open " + url);
-    if (desktop_) desktop_->openAddress(url);
-    return true;
+    return !desktop_ || desktop_->openAddress(url);
 }
 
 }  // namespace mb

@@ -14,7 +14,8 @@ class Log;
 class Desktop {
 public:
     virtual ~Desktop() = default;
-    virtual void openAddress(const std::string& url) = 0;
+    // False when no browser took the address.
+    virtual bool openAddress(const std::string& url) = 0;
 };
 
 class Application {
@@ -25,7 +26,8 @@ public:
     bool quitRequested() const { return quitRequested_; }
     void clearQuit() { quitRequested_ = false; }
 
-    // Returns false (and logs) when the address is not an http(s) address.
+    // Returns false (and logs) when the address is not an http(s) address, or when the desktop
+    // could not open it.
     bool openAddress(const std::string& url);
     const std::vector<std::string>& openedAddresses() const { return opened_; }
     static bool isWebAddress(const std::string& url);

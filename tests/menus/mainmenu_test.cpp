@@ -164,6 +164,29 @@ TEST_F(MenuTest, OutsidePagesComeFromTheSettingsAndOnlyWebAddressesOpen) {
     EXPECT_TRUE(logged);
 }
 
+// No browser took the page: the player hears the click and reads that it did not open.
+class NoBrowser : public Desktop {
+public:
+    bool openAddress(const std::string&) override { return false; }
+};
+
+TEST_F(MenuTest, APageThatDoesNotOpenSaysSo) {
+    world.service<GameSettings>().set(GameSettings::kDeveloperPage, "https://example.org/apps");
+    load();
+    frames(1);
+    GameObject& note = world.createObject("Not opened");
+    note.setActive(false);
+    s().menu->linkfailed = &note;
+    s().menu->MoreApps();  // the desktop opened it
+    EXPECT_FALSE(note.activeSelf());
+    NoBrowser none;
+    world.application().setDesktop(&none);
+    s().menu->MoreApps();
+    world.application().setDesktop(nullptr);
+    EXPECT_TRUE(note.activeSelf());
+    EXPECT_EQ(sounds("click"), 2);
+}
+
 // Sees, at the moment the click plays, whether the level selection still shows.
 class ClickWitness : public AudioOutput {
 public:

@@ -328,5 +328,25 @@ TEST(MenuKeys, NotEnoughCashIsModalUntilClosed) {
     EXPECT_TRUE(menu.on("shop"));
 }
 
+// Settings opens over the focused Settings button: the focus leaves the dimmed button behind the
+// panel, and the next key starts on the panel.
+TEST(MenuKeys, APanelOpenedOverTheFocusTakesItAway) {
+    ShippedMenu menu(false);
+    menu.focus.move(menu.ui(), UiFocus::Direction::Down);
+    while (menu.focus.focusedButton() != menu.button("settingsbutton") && menu.focus.move(menu.ui(), UiFocus::Direction::Down)) {
+    }
+    ASSERT_EQ(menu.focus.focusedButton(), menu.button("settingsbutton"));
+    EXPECT_TRUE(menu.focus.submit(menu.ui()));
+    ASSERT_TRUE(menu.on("settings"));
+    menu.focus.dropUnreachable(menu.ui());
+    EXPECT_EQ(menu.focus.focusedButton(), nullptr);
+    EXPECT_EQ(menu.focus.focusedSlider(), nullptr);
+    menu.focus.move(menu.ui(), UiFocus::Direction::Down);
+    const Component* now = menu.focus.focusedButton() ? static_cast<const Component*>(menu.focus.focusedButton())
+                                                      : menu.focus.focusedSlider();
+    ASSERT_NE(now, nullptr);
+    EXPECT_TRUE(menu.under(now->gameObject(), "settings")) << now->gameObject().name();
+}
+
 }  // namespace
 }  // namespace mb

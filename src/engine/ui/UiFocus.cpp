@@ -61,6 +61,11 @@ std::vector<int> UiFocus::reachable(const std::vector<UiElement>& ui) const {
     return out;
 }
 
+void UiFocus::dropUnreachable(const std::vector<UiElement>& ui) {
+    if (!button_.isSet() && !slider_.isSet()) return;
+    if (current(ui, reachable(ui)) < 0) clear();
+}
+
 int UiFocus::current(const std::vector<UiElement>& ui, const std::vector<int>& candidates) const {
     for (int i : candidates)
         if (isFocused(ui[static_cast<std::size_t>(i)])) return i;
