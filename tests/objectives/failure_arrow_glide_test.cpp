@@ -3,6 +3,8 @@
 #include "objectives/arrow.h"
 #include "objectives/cammove.h"
 #include "objectives/failcall.h"
+#include "level/FailReasons.h"
+#include "platform/VehicleController.h"
 
 namespace mb::test {
 namespace {
@@ -17,6 +19,21 @@ protected:
         GameObject& o = object("toucher " + tag);
         o.setTag(tag);
         return o.addComponent<BoxCollider>();
+    }
+
+    // A vehicle with its chassis collider, driven by an object with that tag ("" for nobody).
+    Collider& vehicle(const std::string& tag, const std::string& driverTag) {
+        GameObject& o = object("vehicle " + tag + " " + driverTag);
+        o.setTag(tag);
+        o.addComponent<Rigidbody>();
+        Collider& chassis = o.addComponent<BoxCollider>();
+        VehicleController& v = o.addComponent<VehicleController>();
+        if (!driverTag.empty()) {
+            GameObject& driver = object("driver " + driverTag);
+            driver.setTag(driverTag);
+            v.driver = &driver;
+        }
+        return chassis;
     }
 
 private:
@@ -40,6 +57,46 @@ TEST_F(FailZone, TriggerFailsTheLevelForThePlayerObjectOnly) {
         steps(1);
     }
     EXPECT_TRUE(w.log().contains("harbour water"));
+}
+
+// The player at the wheel is the player in the zone; a mission vehicle that rolls in with nobody at
+// the wheel is lost; traffic and vehicles others drive are not the player's business.
+TEST_F(FailZone, TriggerFailsForTheVehicleThePlayerDrivesAndForAnEmptyMissionVehicle) {
+    GameObject& water = object("harbour water");
+    water.addComponent<failcall>();
+    BoxCollider& area = trigger(water);
+    steps(1);
+    struct Case {
+        const char* tag;
+        const char* driver;
+        std::size_t failures;
+    };
+    for (const Case& c : {Case{"player", "Player", 1}, Case{"player", "", 1}, Case{"traffic", "", 0},
+                          Case{"player", "Untagged", 0}, Case{"traffic", "Untagged", 0}}) {
+        markPending();
+        w.physics().sendTriggerEnter(area, vehicle(c.tag, c.driver));
+        EXPECT_EQ(failuresAsked(), c.failures) << c.tag << " driven by \"" << c.driver << "\"";
+        steps(1);
+    }
+}
+
+TEST_F(FailZone, TheFailureKeepsTheReasonOfTheFirstOneOfTheLevel) {
+    GameObject& water = object("harbour water");
+    water.addComponent<failcall>().reason = failreason::kInTheWater;
+    BoxCollider& area = trigger(water);
+    steps(1);
+    w.physics().sendTriggerEnter(area, vehicle("player", "Player"));
+    w.physics().sendTriggerEnter(area, vehicle("player", ""));
+    EXPECT_EQ(manager->failReason(), failreason::kInTheWater);
+}
+
+TEST_F(FailZone, AMissionVehicleLostInTheZoneSaysSo) {
+    GameObject& water = object("harbour water");
+    water.addComponent<failcall>().reason = failreason::kInTheWater;
+    BoxCollider& area = trigger(water);
+    steps(1);
+    w.physics().sendTriggerEnter(area, vehicle("player", ""));
+    EXPECT_EQ(manager->failReason(), failreason::kLostTheVehicle);
 }
 
 TEST_F(FailZone, SolidObjectFailsTheLevelForAnyHitEveryTime) {
