@@ -195,6 +195,7 @@ public:
     void block(const void* holder, std::vector<Action> letThrough = {});
     void unblock(const void* holder);
     bool blocked() const { return !blockers_.empty(); }
+    std::size_t blockerCount() const { return blockers_.size(); }
     // Whether the action reaches the game now (not blocked).
     bool reaches(Action a) const;
 
