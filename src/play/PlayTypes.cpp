@@ -6,6 +6,7 @@
 #include "play/EngineSound.h"
 #include "play/FootstepSounds.h"
 #include "play/FormButtons.h"
+#include "play/FormMorph.h"
 #include "play/FollowCamera.h"
 #include "play/FormKeys.h"
 #include "play/MissionFeedback.h"
@@ -28,6 +29,7 @@ void registerPlayTypes(TypeRegistry& r) {
     r.add<ParkingSpot>("ParkingSpot");
     r.add<FormKeys>("FormKeys");
     r.add<FormButtons>("FormButtons");
+    r.add<FormMorph>("FormMorph");
     r.add<CarFormDriver>("CarFormDriver");
     r.add<MoveAnimation>("MoveAnimation");
     r.add<WorldBounds>("WorldBounds");
