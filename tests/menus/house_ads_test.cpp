@@ -20,6 +20,13 @@ protected:
     HouseAds& ads() { return world.service<HouseAds>(); }
     // Enough play for the next interstitial to be due.
     void play() { seconds(HouseAds::kPlayBetween + 0.1f); }
+    // Asks for an interstitial after `secs` more of play: whether one shows.
+    bool askAfter(float secs, AdPlacement placement = AdPlacement::Break) {
+        seconds(secs);
+        world.ads().showInterstitial(placement);
+        frames(1);
+        return ads().interstitialShown();
+    }
 };
 
 TEST_F(HouseAdsTest, TheBannerShowsAfterThePrivacyNoticeAndStaysAcrossASceneLoad) {
@@ -66,31 +73,17 @@ TEST_F(HouseAdsTest, TheInterstitialClosesItselfOrOnATap) {
 TEST_F(HouseAdsTest, AtMostOneInterstitialShowsInThreeMinutesOfPlayAndTheFirstWaitsAsLong) {
     keys::PP.write(prefs(), 1);
     load();
-    seconds(HouseAds::kPlayBetween - 1.0f);
-    world.ads().showInterstitial();
-    frames(1);
-    EXPECT_FALSE(ads().interstitialShown());
-    seconds(1.1f);
-    world.ads().showInterstitial();
-    frames(1);
-    EXPECT_TRUE(ads().interstitialShown());
+    EXPECT_FALSE(askAfter(HouseAds::kPlayBetween - 1.0f));
+    EXPECT_TRUE(askAfter(1.1f));
     seconds(HouseAds::kInterstitialSeconds + 0.1f);
 
     // Time that stands still (a pause, a frozen result panel) is no play.
     world.time().setTimeScale(0.0f);
     seconds(HouseAds::kPlayBetween);
     world.time().setTimeScale(1.0f);
-    world.ads().showInterstitial();
-    frames(1);
-    EXPECT_FALSE(ads().interstitialShown());
-    seconds(HouseAds::kPlayBetween - 1.0f);
-    world.ads().showInterstitial();
-    frames(1);
-    EXPECT_FALSE(ads().interstitialShown());
-    seconds(1.1f);
-    world.ads().showInterstitial();
-    frames(1);
-    EXPECT_TRUE(ads().interstitialShown());
+    EXPECT_FALSE(askAfter(0.0f));
+    EXPECT_FALSE(askAfter(HouseAds::kPlayBetween - 1.0f));
+    EXPECT_TRUE(askAfter(1.1f));
     EXPECT_EQ(world.ads().interstitialCount(), 5);
     EXPECT_EQ(world.ads().interstitialShownCount(), 2);
 }
@@ -98,14 +91,10 @@ TEST_F(HouseAdsTest, AtMostOneInterstitialShowsInThreeMinutesOfPlayAndTheFirstWa
 TEST_F(HouseAdsTest, NoInterstitialShowsOnAPause) {
     load();
     play();
-    world.ads().showInterstitial(AdPlacement::Pause);
-    frames(1);
-    EXPECT_FALSE(ads().interstitialShown());
+    EXPECT_FALSE(askAfter(0.0f, AdPlacement::Pause));
     EXPECT_EQ(world.ads().interstitialCount(), 1);
     EXPECT_EQ(world.ads().interstitialShownCount(), 0);
-    world.ads().showInterstitial(AdPlacement::Break);  // the pause did not use up the turn
-    frames(1);
-    EXPECT_TRUE(ads().interstitialShown());
+    EXPECT_TRUE(askAfter(0.0f));  // the pause did not use up the turn
 }
 
 TEST_F(HouseAdsTest, WhileTheInterstitialShowsGameTimeStandsStillAndTheGameGetsNoInput) {

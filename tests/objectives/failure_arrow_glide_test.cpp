@@ -21,6 +21,15 @@ protected:
         return o.addComponent<BoxCollider>();
     }
 
+    // A failure trigger with that reason, ready for touches.
+    BoxCollider& water(const char* reason = failcall::kDefaultReason) {
+        GameObject& o = object("harbour water");
+        o.addComponent<failcall>().reason = reason;
+        BoxCollider& area = trigger(o);
+        steps(1);
+        return area;
+    }
+
     // A vehicle with its chassis collider, driven by an object with that tag ("" for nobody).
     Collider& vehicle(const std::string& tag, const std::string& driverTag) {
         GameObject& o = object("vehicle " + tag + " " + driverTag);
@@ -41,10 +50,7 @@ private:
 };
 
 TEST_F(FailZone, TriggerFailsTheLevelForThePlayerObjectOnly) {
-    GameObject& water = object("harbour water");
-    water.addComponent<failcall>();
-    BoxCollider& area = trigger(water);
-    steps(1);
+    BoxCollider& area = water();
     struct Case {
         const char* tag;
         std::size_t failures;
@@ -62,10 +68,7 @@ TEST_F(FailZone, TriggerFailsTheLevelForThePlayerObjectOnly) {
 // The player at the wheel is the player in the zone; a mission vehicle that rolls in with nobody at
 // the wheel is lost; traffic and vehicles others drive are not the player's business.
 TEST_F(FailZone, TriggerFailsForTheVehicleThePlayerDrivesAndForAnEmptyMissionVehicle) {
-    GameObject& water = object("harbour water");
-    water.addComponent<failcall>();
-    BoxCollider& area = trigger(water);
-    steps(1);
+    BoxCollider& area = water();
     struct Case {
         const char* tag;
         const char* driver;
@@ -81,20 +84,14 @@ TEST_F(FailZone, TriggerFailsForTheVehicleThePlayerDrivesAndForAnEmptyMissionVeh
 }
 
 TEST_F(FailZone, TheFailureKeepsTheReasonOfTheFirstOneOfTheLevel) {
-    GameObject& water = object("harbour water");
-    water.addComponent<failcall>().reason = failreason::kInTheWater;
-    BoxCollider& area = trigger(water);
-    steps(1);
+    BoxCollider& area = water(failreason::kInTheWater);
     w.physics().sendTriggerEnter(area, vehicle("player", "Player"));
     w.physics().sendTriggerEnter(area, vehicle("player", ""));
     EXPECT_EQ(manager->failReason(), failreason::kInTheWater);
 }
 
 TEST_F(FailZone, AMissionVehicleLostInTheZoneSaysSo) {
-    GameObject& water = object("harbour water");
-    water.addComponent<failcall>().reason = failreason::kInTheWater;
-    BoxCollider& area = trigger(water);
-    steps(1);
+    BoxCollider& area = water(failreason::kInTheWater);
     w.physics().sendTriggerEnter(area, vehicle("player", ""));
     EXPECT_EQ(manager->failReason(), failreason::kLostTheVehicle);
 }
