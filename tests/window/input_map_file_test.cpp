@@ -132,7 +132,7 @@ TEST(InputMapFile, AMissingFileSaysSo) {
     std::vector<std::string> errors;
     EXPECT_FALSE(loadInputMap("/nonexistent/input.json", map, errors));
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "/nonexistent/input.json: cannot be read");
+    EXPECT_EQ(errors[0], "/nonexistent/input.json: cannot be read: it does not exist");
 }
 
 }  // namespace
