@@ -3,7 +3,8 @@
 // controller, "GUID,name,a:b0,...,platform:Linux,". Lines for other systems, comments and blank
 // lines are passed over; of several lines for one controller the last counts (as SDL would have
 // it), found in one pass. The file, its lines and their length are bounded, so that a file of any
-// size costs the start-up no more than a real database does (SDL's own holds some 2,000 lines).
+// size costs the start-up little: SDL adds each mapping by walking all it has (20,000 new ones
+// take 2.5 s, 5,000 take 0.2 s), and a real database holds some 2,000 lines for every system.
 //
 // Plain text work, no SDL: ControllerMappings.h hands the result to SDL.
 
@@ -16,7 +17,7 @@
 namespace mb {
 
 constexpr std::uint64_t kMaxMappingFileBytes = 4 * 1024 * 1024;
-constexpr std::size_t kMaxMappingLines = 20000;     // lines read; the rest of a longer file is not
+constexpr std::size_t kMaxMappingLines = 5000;      // lines read; the rest of a longer file is not
 constexpr std::size_t kMaxMappingLineBytes = 4096;  // a real mapping is some 300 bytes
 
 struct MappingSelection {
