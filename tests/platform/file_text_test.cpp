@@ -17,17 +17,11 @@ namespace mb {
 namespace {
 
 namespace fs = std::filesystem;
+using test::namesIn;
 
 std::string contents(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& item : fs::directory_iterator(folder)) names.push_back(item.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 fs::perms modeOf(const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; }

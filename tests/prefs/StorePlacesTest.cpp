@@ -22,6 +22,7 @@ namespace mb {
 namespace {
 
 namespace fs = std::filesystem;
+using test::namesIn;
 
 struct Opened {
     std::unique_ptr<Preferences> store;
@@ -33,14 +34,6 @@ Opened openStore(const fs::path& file) {
     Opened opened;
     opened.store = SqlitePreferences::open(file, [&opened](const std::string& line) { opened.log += line + "\n"; });
     return opened;
-}
-
-// The names in a folder.
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& item : fs::directory_iterator(folder)) names.push_back(item.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // --prefs /dev/sdX made a new database on the device, and -wal and -shm files in /dev.

@@ -20,6 +20,7 @@ namespace mb {
 namespace {
 
 namespace fs = std::filesystem;
+using test::namesIn;
 
 constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -108,13 +109,6 @@ TEST_F(FontCache, AFolderThatCannotBeWrittenOnlyMeansBakingEachTime) {
     ASSERT_TRUE(f.load(kDejaVu, unusable, error)) << error;
     EXPECT_FALSE(f.fromCache());
     EXPECT_EQ(f.atlas(), baked.atlas());
-}
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& item : fs::directory_iterator(folder)) names.push_back(item.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // A folder in the cache file's place stopped the game ("basic_filebuf::underflow"); a FIFO hung
