@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "combat/DamageManager.h"
 #include "level/ListEntry.h"
+#include "level/RunWideValues.h"
 #include "level/StoredKeys.h"
 #include "level/mygamemanager.h"
 #include "platform/Minimap.h"
@@ -50,7 +50,7 @@ void levelmanager::setUp() {
     Log& log = world().log();
     Preferences& prefs = world().prefs();
 
-    DamageManager::playerHP = kStartHealth;
+    runwide::playerHP = kStartHealth;
 
     GameObject* robot = requireObject(log, "levelmanager.players", players, 0);
     if (!robot) return;

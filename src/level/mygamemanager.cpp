@@ -5,7 +5,7 @@
 
 #include "level/StoredKeys.h"
 #include "level/TimeController.h"
-#include "menus/MainMenu.h"
+#include "level/RunWideValues.h"
 #include "platform/World.h"
 
 namespace mb {
@@ -85,13 +85,13 @@ void mygamemanager::Startmission() {
 
 void mygamemanager::Next() {
     click();
-    MainMenu::gameplayback = true;
+    runwide::gameplayback = true;
     world().loadScene("mainmenu");
 }
 
 void mygamemanager::Home() {
     click();
-    MainMenu::gameplayback = false;
+    runwide::gameplayback = false;
     world().loadScene("mainmenu");
 }
 
