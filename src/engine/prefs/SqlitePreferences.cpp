@@ -16,6 +16,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/system/PrivateFiles.h"
 #include "platform/FileText.h"
 
 // Durability: the database runs in WAL mode with synchronous=FULL. Every write is one statement in

@@ -9,7 +9,7 @@
 #include <ctime>
 #include <system_error>
 
-#include "platform/FileText.h"
+#include "engine/system/PrivateFiles.h"
 #include "platform/Printable.h"
 
 namespace mb {

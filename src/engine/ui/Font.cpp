@@ -7,6 +7,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "engine/system/PrivateFiles.h"
 #include "platform/FileText.h"
 
 namespace mb {
@@ -106,7 +107,7 @@ bool Font::load(const std::string& path, const std::filesystem::path& cacheFolde
     const std::vector<std::uint8_t> bytes = cacheBytes(key);
     const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     std::string problem;
-    if (!makePrivateFolders(cacheFolder, problem) || !writeFileText(file, content, problem, kCacheReserveBytes))
+    if (!makePrivateFolders(cacheFolder, problem) || !writePrivateFile(file, content, problem, kCacheReserveBytes))
         cacheNote_ += (cacheNote_.empty() ? "" : "; ") + std::string("the atlas is not kept: ") + problem;
     return true;
 }

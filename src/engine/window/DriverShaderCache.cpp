@@ -2,7 +2,7 @@
 
 #include <stdlib.h>
 
-#include "platform/FileText.h"
+#include "engine/system/PrivateFiles.h"
 
 namespace mb {
 

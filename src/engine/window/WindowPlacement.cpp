@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/system/PrivateFiles.h"
 #include "platform/FileText.h"
 
 namespace mb {
@@ -70,7 +71,7 @@ std::optional<WindowPlacement> loadWindowPlacement(const fs::path& file, std::st
 }
 
 bool saveWindowPlacement(const fs::path& file, const WindowPlacement& placement, std::string& error) {
-    return makePrivateFolders(file.parent_path(), error) && writeFileText(file, formatWindowPlacement(placement), error);
+    return makePrivateFolders(file.parent_path(), error) && writePrivateFile(file, formatWindowPlacement(placement), error);
 }
 
 WindowPlacement fitToArea(const WindowPlacement& placement, int areaWidth, int areaHeight) {

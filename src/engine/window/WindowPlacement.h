@@ -35,7 +35,7 @@ std::string formatWindowPlacement(const WindowPlacement& placement);
 
 // nullopt when there is no file; nullopt with `error` set when it is there but bad.
 std::optional<WindowPlacement> loadWindowPlacement(const std::filesystem::path& file, std::string& error);
-// Writes a new file and puts it in place, so a crash midway leaves the old one (FileText.h).
+// Writes a new file and puts it in place, so a crash midway leaves the old one (PrivateFiles.h).
 bool saveWindowPlacement(const std::filesystem::path& file, const WindowPlacement& placement, std::string& error);
 
 // The placement with its size cut to an area (a display's usable part) of that many points.
