@@ -61,7 +61,7 @@ void mygamemanager::Paused() {
     click();
     setTimeScale(0.0f);
     show(pausedpanel, true);
-    world().ads().showInterstitial();
+    world().ads().showInterstitial(AdPlacement::Pause);
 }
 
 void mygamemanager::Mission() {
@@ -80,6 +80,7 @@ void mygamemanager::Startmission() {
     click();
     setTimeScale(1.0f);
     TimeController::starttimer = true;
+    if (TimeController* clock = world().findFirst<TimeController>()) clock->missionStarted();
     show(missionpanel, false);
 }
 
