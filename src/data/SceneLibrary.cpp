@@ -142,7 +142,10 @@ bool SceneLibrary::prepare(const std::string& name, std::string& error) {
 void SceneLibrary::build(World& world, const std::string& name) {
     std::string error;
     if (!prepare(name, error)) {
-        world.log().error("scene \"" + name + "\" not built:\n" + error);
+        // One log line: the problems one after the other.
+        for (std::size_t at = error.find('\n'); at != std::string::npos; at = error.find('\n', at))
+            error.replace(at, 1, "; ");
+        world.log().error("scene \"" + name + "\" not built: " + error);
         return;
     }
     for (const Diagnostic& d : impl_->warnings[name]) world.log().warning("scene \"" + name + "\": " + d.toString());

@@ -666,18 +666,27 @@ private:
         if (count <= 0)
             return fail(c, n, path, "the levels' statements need \"levelCount\" in build.json");
         std::vector<PlanValue> items(static_cast<std::size_t>(count));
+        // The first few levels without a statement are told one by one, the rest in one line.
+        constexpr int kTold = 5;
+        std::vector<int> without;
         for (int level = 1; level <= count; ++level) {
             std::string name = levelPrefabName(level);
             std::shared_ptr<const JsonDocument> file = loadPrefab(name);
             const JsonNode* statement = file && file->root().type == Type::Object ? file->root().find("statement") : nullptr;
             if (!statement || statement->type != Type::String) {
-                fail(c, n, path,
-                     "level " + std::to_string(level) + " has no statement (" + prefabFile(name) +
-                         (file ? " needs \"statement\": \"...\")" : " is missing or can't be read)"));
+                without.push_back(level);
+                if (without.size() <= kTold)
+                    fail(c, n, path,
+                         "level " + std::to_string(level) + " has no statement (" + prefabFile(name) +
+                             (file ? " needs \"statement\": \"...\")" : " is missing or can't be read)"));
                 continue;
             }
             items[static_cast<std::size_t>(level - 1)].value = FieldValue(statement->text);
         }
+        if (without.size() > kTold)
+            fail(c, n, path,
+                 std::to_string(without.size() - kTold) + " more levels have no statement (levels " +
+                     std::to_string(without[kTold]) + " to " + std::to_string(without.back()) + ")");
         out.value = std::move(items);
     }
 

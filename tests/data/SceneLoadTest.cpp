@@ -329,6 +329,22 @@ TEST_F(SceneLoad, LevelStatementProblemsAreNamed) {
     EXPECT_NE(all.find("unknown prefab \"levels/level09\" (no levels/level09.json)"), std::string::npos) << all;
 }
 
+// A level count of a million printed a line for each level without a file (243 MB).
+TEST_F(SceneLoad, ManyLevelsWithoutStatementsAreToldInAFewLines) {
+    folder.writeSettings({"main"}, 1000);
+    folder.write("levels/level01.json", R"({"statement": "One", "root": {}})");
+    SceneLibrary lib(folder.path(), assets);
+    auto scene = folder.write("scenes/main.json",
+                              R"({"objects": [{"components": [{"type": "Probe", "fields": {"words": {"fromLevels": "statement"}}}]}]})");
+    std::vector<std::string> told;
+    for (const Diagnostic& d : lib.checkFile(scene))
+        if (d.message.find("no statement") != std::string::npos) told.push_back(d.message);
+    ASSERT_EQ(told.size(), 6u);
+    EXPECT_NE(told[0].find("level 2 has no statement (levels/level02.json is missing"), std::string::npos) << told[0];
+    EXPECT_NE(told[4].find("level 6 has no statement"), std::string::npos) << told[4];
+    EXPECT_NE(told[5].find("994 more levels have no statement (levels 7 to 1000)"), std::string::npos) << told[5];
+}
+
 TEST_F(SceneLoad, UnknownScenesAndBadNamesAreErrors) {
     SceneLibrary lib(folder.path(), assets);
     std::string error;
