@@ -25,7 +25,6 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "engine/ads/HouseAds.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/ImGuiGui.h"
@@ -91,7 +90,6 @@ struct WindowedGame {
         if (!scene->init(error) || !font.load(mb::ImGuiGui::kDefaultFont, error) || !ui->init(font, error))
             return false;
         scene->prepare(quality);
-        world.ads().setNetwork(&world.service<mb::HouseAds>());
         if (!world.service<mb::ImGuiGui>().init(window->sdlWindow(), window->glContext(), error)) return false;
         if (!game->loadFirstScene(error)) return false;
         world.addSystem(mb::SystemPhase::Render, [this](mb::World& w) {

@@ -303,6 +303,8 @@ Color imageColor(const UiElement& e, const UiPointer* pointer, const UiFocus* fo
 void UiRenderer::build(const std::vector<UiElement>& ui, const UiPointer* pointer, const UiFocus* focus,
                        bool foldLayers) {
     ++builds_;
+    // A focused control that a panel has since covered shows no focus (the next key leaves it).
+    if (focus && !focus->reachesFocus(ui)) focus = nullptr;
     const std::size_t n = ui.size();
     const ScreenRect screen{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
     foldedLayer_.assign(n, 0);
