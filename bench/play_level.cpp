@@ -35,26 +35,29 @@ std::unique_ptr<mb::Game> playing(int level) {
     return game;
 }
 
-void BM_PlaySceneFrameWalking(benchmark::State& state) {
+// The level of the benchmark's argument under way, the robot walking; null (and the benchmark
+// skipped) when the play scene does not load.
+std::unique_ptr<mb::Game> walking(benchmark::State& state) {
     auto game = playing(static_cast<int>(state.range(0)));
     if (!game) {
         state.SkipWithError("the play scene did not load");
-        return;
+        return nullptr;
     }
-    mb::World& world = game->world();
-    world.service<mb::Input>().setAxis(mb::Axis::Move, {0.3f, 1.0f});
-    for (auto _ : state) world.frame(1.0f / 60.0f);
+    game->world().service<mb::Input>().setAxis(mb::Axis::Move, {0.3f, 1.0f});
+    return game;
+}
+
+void BM_PlaySceneFrameWalking(benchmark::State& state) {
+    auto game = walking(state);
+    if (!game) return;
+    for (auto _ : state) game->world().frame(1.0f / 60.0f);
 }
 BENCHMARK(BM_PlaySceneFrameWalking)->Arg(1)->Arg(4)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 void BM_MinuteOfPlay(benchmark::State& state) {
-    auto game = playing(static_cast<int>(state.range(0)));
-    if (!game) {
-        state.SkipWithError("the play scene did not load");
-        return;
-    }
+    auto game = walking(state);
+    if (!game) return;
     mb::World& world = game->world();
-    world.service<mb::Input>().setAxis(mb::Axis::Move, {0.3f, 1.0f});
     double seconds = 0.0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();

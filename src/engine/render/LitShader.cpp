@@ -4,6 +4,16 @@ namespace mb {
 
 namespace {
 
+// What every vertex shader takes: the mesh's vertex and the instance (see LitShader.h).
+const char* kInputs = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in mat3 aNormalMatrix;
+layout(location = 9) in vec4 aColor;
+layout(location = 10) in vec3 aEmission;
+)";
+
 // Lit per vertex. The fog factor is linear in the distance and left unclamped per vertex:
 // interpolated across a triangle it stays right wherever the distance itself changes about
 // linearly, and it is clamped per pixel; large faces are cut into smaller ones (MeshData) for the
@@ -11,12 +21,6 @@ namespace {
 // pixels apart, to be multiplied by what of the sun the shadow map lets through there. Without, the
 // colour comes out tinted and so does the fog colour (the uniform); with, both are tinted per pixel.
 const char* kVertexLitVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in mat4 aModel;
-layout(location = 6) in mat3 aNormalMatrix;
-layout(location = 9) in vec4 aColor;
-layout(location = 10) in vec3 aEmission;
 uniform mat4 uViewProj;
 uniform mat4 uLightMatrix;
 uniform vec3 uToSun;
@@ -85,12 +89,6 @@ void main() {
 
 // Lit per pixel, with a filtered shadow map (nine taps).
 const char* kPixelLitVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in mat4 aModel;
-layout(location = 6) in mat3 aNormalMatrix;
-layout(location = 9) in vec4 aColor;
-layout(location = 10) in vec3 aEmission;
 uniform mat4 uViewProj;
 uniform mat4 uLightMatrix;
 out vec3 vNormal;
@@ -157,10 +155,11 @@ void main() {
 bool LitShader::build(Lighting lighting, std::string& error) {
     release();
     if (lighting == Lighting::PixelSoftShadowed) {
-        program = gl::buildProgram(kPixelLitVertex, kPixelLitFragment, error);
+        program = gl::buildProgram((std::string(kInputs) + kPixelLitVertex).c_str(), kPixelLitFragment, error);
     } else {
         const std::string define = std::string("#define SHADOWS ") + (lighting == Lighting::VertexShadowed ? "1" : "0") + "\n";
-        program = gl::buildProgram((define + kVertexLitVertex).c_str(), (define + kVertexLitFragment).c_str(), error);
+        program = gl::buildProgram((define + kInputs + kVertexLitVertex).c_str(), (define + kVertexLitFragment).c_str(),
+                                   error);
     }
     if (!program) return false;
     auto u = [&](const char* n) { return glGetUniformLocation(program, n); };
