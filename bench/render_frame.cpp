@@ -6,7 +6,7 @@
 // Scenes: the menu (0) and the play scene at levels 1 to 6 (the briefing over the running world),
 // at the Low and Medium quality levels, at the full render scale (100) and at "auto" (0), which the
 // game starts with (the frame times choose the scale; the counter `scale` is the one the last frame
-// had, in percent). After a warm-up of 120 frames each benchmark draws 600
+// had, in percent), and level 4 at 50. After a warm-up of 120 frames each benchmark draws 600
 // frames; its counters are the median and 90th percentile frame time (ms), the processor time of a
 // frame summed over every thread (cpu_ms: the work done, which other programs on the machine
 // disturb less than the wall time), the draw calls of a frame and the cameras drawn. BM_UiPass
@@ -189,6 +189,9 @@ void BM_UiPass(benchmark::State& state) {
 void fullSize(benchmark::internal::Benchmark* b) {
     for (int quality : {0, 1})
         for (int level = 0; level <= 6; ++level) b->Args({level, quality, 100});
+    // And level 4 at half the render scale.
+    b->Args({4, 0, 50});
+    b->Args({4, 1, 50});
 }
 void autoScale(benchmark::internal::Benchmark* b) {
     for (int quality : {0, 1})

@@ -19,9 +19,9 @@ uniform mat4 uLight;
 void main() { gl_Position = uLight * aModel * vec4(aPosition, 1.0); }
 )";
 
+// Depth only: the shadow map has no colour to write.
 const char* kDepthFragment = R"(
-out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
+void main() {}
 )";
 
 // Frustum planes (a, b, c, d with ax + by + cz + d >= 0 inside) of a view-projection matrix.
@@ -215,6 +215,11 @@ void SceneRenderer::drawRuns(const DrawBatches& batches, bool depthOnly, GLint t
             glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, stride, at(base + offsetof(Instance, normal) + c * 12));
         glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(base + offsetof(Instance, color)));
         glVertexAttribPointer(10, 3, GL_FLOAT, GL_FALSE, stride, at(base + offsetof(Instance, emission)));
+        // Planes are seen from both sides; mirrored objects wind the other way. Into the shadow map
+        // too, only the faces towards the light: of a closed shape they are the nearest to it anyway.
+        if (r.twoSided) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+        glFrontFace(r.mirrored ? GL_CW : GL_CCW);
         if (!depthOnly) {
             if (r.translucent && !blending) {
                 glEnable(GL_BLEND);
@@ -223,10 +228,6 @@ void SceneRenderer::drawRuns(const DrawBatches& batches, bool depthOnly, GLint t
                 blending = true;
             }
             if (twoSided >= 0) glUniform1f(twoSided, r.twoSided ? 1.0f : 0.0f);
-            // Planes are seen from both sides; mirrored objects wind the other way.
-            if (r.twoSided) glDisable(GL_CULL_FACE);
-            else glEnable(GL_CULL_FACE);
-            glFrontFace(r.mirrored ? GL_CW : GL_CCW);
         }
         glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(r.count));
         ++stats_.drawCalls;
@@ -252,7 +253,7 @@ void SceneRenderer::renderShadows(const RenderScene& scene, const Mat4& lightMat
     setMat4(depthLight_, lightMatrix);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    glDisable(GL_CULL_FACE);  // thin shapes (planes) cast too
+    glCullFace(GL_BACK);
     auto planes = frustumPlanes(lightMatrix);
     visible_.clear();
     for (std::size_t i = 0; i < scene.items.size(); ++i) {
@@ -263,6 +264,7 @@ void SceneRenderer::renderShadows(const RenderScene& scene, const Mat4& lightMat
     batches_.build(scene.items, visible_, Vec3{}, false);
     drawRuns(batches_, true, -1);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
 }
 
 void SceneRenderer::renderCamera(const RenderScene& scene, const CameraView& view, int width, int height,
