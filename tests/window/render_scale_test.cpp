@@ -68,7 +68,23 @@ TEST(AutoRenderScale, ItComesBackUpWhenTheMachineGetsFaster) {
     AutoRenderScale s;
     run(s, {3.0, 30.0}, 600);
     ASSERT_LT(s.scale(), 0.9f);
-    EXPECT_EQ(run(s, {2.0, 6.0}, 1200), 1.0f);
+    // Within a few seconds, not a step every few seconds.
+    EXPECT_EQ(run(s, {2.0, 6.0}, 400), 1.0f);
+}
+
+// Half a second of slow frames (the machine busy elsewhere) leaves the scale; a second of them does
+// not, nor half a second of frames far too slow.
+TEST(AutoRenderScale, OneBusyHalfSecondIsNotEnoughToComeDown) {
+    AutoRenderScale s;
+    run(s, {4.0, 8.0}, 300);
+    run(s, {4.0, 16.0}, static_cast<int>(AutoRenderScale::kWindow));
+    EXPECT_EQ(s.scale(), 1.0f);
+    run(s, {4.0, 8.0}, 300);
+    run(s, {4.0, 16.0}, static_cast<int>(2 * AutoRenderScale::kWindow));
+    EXPECT_LT(s.scale(), 1.0f);
+    AutoRenderScale t;
+    run(t, {4.0, 40.0}, static_cast<int>(AutoRenderScale::kWindow));
+    EXPECT_LT(t.scale(), 1.0f);
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 namespace mb {
 
 namespace {
-constexpr double kLate = AutoRenderScale::kTargetMs * 1.1;    // missing 60 fps
-constexpr double kEarly = AutoRenderScale::kTargetMs * 0.75;  // room for a step up
+constexpr double kLate = AutoRenderScale::kTargetMs * 1.1;     // missing 60 fps
+constexpr double kFarOff = AutoRenderScale::kTargetMs * 1.5;   // late enough to act on at once
+constexpr double kRoom = AutoRenderScale::kTargetMs * 0.9;     // what a step up may come to
 constexpr double kIgnoredMs = 250.0;
 
 float snapDown(float s) {
@@ -27,7 +28,15 @@ void AutoRenderScale::addFrame(double ms) {
 
 void AutoRenderScale::judge(double medianMs) {
     const float before = scale_;
-    if (medianMs > kLate) {
+    const bool late = medianMs > kLate;
+    const bool actOnLate = late && (lastLate_ || probing_ || medianMs > kFarOff);
+    lastLate_ = late;
+    // The time the next step up would take if all of it went with the pixels.
+    const float up = std::min(scale_ + kStep, kMax);
+    const double upMs = medianMs * static_cast<double>(up * up) / static_cast<double>(scale_ * scale_);
+    if (late && !actOnLate) {
+        return;  // one late half second may be the machine busy elsewhere: wait for the next
+    } else if (actOnLate) {
         if (probing_) {
             scale_ = snapDown(scale_ - kStep);  // the try did not fit: back, and wait longer
             probeFrames_ = std::min(probeFrames_ * 2, kLongestProbeFrames);
@@ -36,7 +45,7 @@ void AutoRenderScale::judge(double medianMs) {
             float fit = scale_ * static_cast<float>(std::sqrt(kTargetMs * 0.9 / medianMs));
             scale_ = snapDown(std::min(fit, scale_ - kStep));
         }
-    } else if (medianMs < kEarly) {
+    } else if (scale_ < kMax && upMs < kRoom) {
         scale_ = snapDown(scale_ + kStep);
     } else if (scale_ < kMax) {
         steadyFrames_ += static_cast<int>(kWindow);

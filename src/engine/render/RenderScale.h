@@ -1,11 +1,11 @@
 #pragma once
 // The "auto" render scale: the share of the window's width and height that the 3D view is drawn at
 // (the UI always has the full size), chosen from the frame times so that the game holds 60 frames a
-// second. A software GL's time goes with the number of pixels, so where frames run late the scale
-// drops at once to where the pixels would fit the time, and where they run early it rises a step at
-// a time. At a display's pace (vsync) frames run neither early nor late: after a few seconds at a
-// scale it tries the next step up, and where that runs late it goes back and waits twice as long
-// before it tries again.
+// second. A software GL's time goes at most with the number of pixels: where frames run late (two
+// half seconds in a row, or one far off) the scale drops at once to where the pixels would fit the
+// time, and it rises a step wherever the next step's pixels would still fit. At a display's pace
+// (vsync) frames run neither early nor late: after a few seconds at a scale it tries the next step
+// up, and where that runs late it goes back and waits twice as long before it tries again.
 
 #include <array>
 #include <cstddef>
@@ -34,6 +34,7 @@ private:
     int steadyFrames_ = 0;
     int probeFrames_ = kFirstProbeFrames;
     bool probing_ = false;  // the last step up was a try at a display's pace
+    bool lastLate_ = false;  // the window before ran late
 };
 
 }  // namespace mb
