@@ -1,5 +1,6 @@
 #include "data/CheckCommand.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "data/LevelContentCheck.h"
 #include "data/SceneLibrary.h"
+#include "data/TrafficRouteCheck.h"
 #include "platform/Assets.h"
 #include "platform/FileText.h"
 #include "platform/Printable.h"
@@ -36,13 +38,17 @@ fs::path assetDirOf(const fs::path& file) {
 }
 
 // The scene of `file` (a document in a scenes/ folder), built in a world of its own and checked
-// by checkLevelContent.
+// by checkLevelContent and checkTrafficRoutes (a play scene of the build list must have traffic).
 std::vector<Diagnostic> checkBuiltLevels(SceneLibrary& library, const fs::path& file) {
     if (file.parent_path().filename() != "scenes") return {};
     World world;
     std::vector<Diagnostic> built;
     if (!library.buildFile(world, file, built)) return built;
-    return checkLevelContent(world, file.string());
+    std::vector<Diagnostic> out = checkLevelContent(world, file.string());
+    const std::vector<std::string>& shipped = library.buildList();
+    bool inBuild = std::find(shipped.begin(), shipped.end(), file.stem().string()) != shipped.end();
+    for (Diagnostic& d : checkTrafficRoutes(world, file.string(), inBuild)) out.push_back(std::move(d));
+    return out;
 }
 
 struct Folder {

@@ -9,13 +9,14 @@
 #include "kit/PathTypes.h"
 #include "kit/WaypointMover.h"
 #include "kit/WaypointPath.h"
+#include "platform/AnimationState.h"
+#include "platform/Animator.h"
 #include "platform/Audio.h"
 #include "platform/Physics.h"
 #include "platform/PhysicsTypes.h"
 #include "platform/PlatformTypes.h"
 #include "platform/World.h"
 #include "props/PropTypes.h"
-#include "platform/Animator.h"
 #include "props/avoidtrafic.h"
 #include "props/dooropener.h"
 #include "props/playhorn.h"
@@ -230,48 +231,61 @@ TEST_F(MoverPhysics, ACarStopsShortOfThePlayerWithOneHonkAndDrivesOnASecondAfter
 }
 
 // A person on a walk through a doorway: the door's trigger sees the kinematic walker, swings open
-// for it and closes behind it, and plays "door1" three seconds later.
+// for it and closes behind it, and plays "door1" three seconds later. The city's people are
+// triggers themselves (a vehicle drives into them, not against them); a trigger walker opens the
+// door as a solid one does.
 TEST_F(MoverPhysics, APersonWalkingThroughADoorwayOpensTheDoorAndItClosesBehindThem) {
-    WaypointPath& walk = path({{0.6f, 0, -8}, {0.6f, 0, 8}}, false);
-    dooropener* door = nullptr;
-    Animator* animator = nullptr;
-    WaypointMover* person = nullptr;
-    {
-        World::BuildScope scope(w);
-        GameObject& hinge = w.createObject("door");
-        SphereCollider& zone = hinge.addComponent<SphereCollider>();
-        zone.isTrigger = true;
-        zone.radius = 2.2f;
-        zone.center = {0, 1, 0};
-        animator = &hinge.addComponent<Animator>();
-        door = &hinge.addComponent<dooropener>();
-        door->endangle = 90;
-        door->speed = 0.8f;
-        GameObject& body = w.createObject("walker");
-        body.setTag("Emerald AI");
-        body.addComponent<Rigidbody>().mass = 70.0f;
-        CapsuleCollider& capsule = body.addComponent<CapsuleCollider>();
-        capsule.radius = 0.3f;
-        capsule.height = 1.8f;
-        capsule.center = {0, 0.9f, 0};
-        person = &body.addComponent<WaypointMover>();
-        person->path = &walk;
-        person->speed = 1.4f;
-    }
-    auto angle = [&] { return door->transform().localEulerAngles().y; };
-    float widest = 0.0f, atTheDoorway = -1.0f;
-    for (int i = 0; i < 50 * 14 && !person->finished(); ++i) {
+    for (bool triggerWalker : {false, true}) {
+        SCOPED_TRACE(triggerWalker ? "a walker whose capsule is a trigger" : "a solid walker");
+        WaypointPath& walk = path({{0.6f, 0, -8}, {0.6f, 0, 8}}, false);
+        dooropener* door = nullptr;
+        Animator* animator = nullptr;
+        WaypointMover* person = nullptr;
+        {
+            World::BuildScope scope(w);
+            GameObject& hinge = w.createObject("door");
+            SphereCollider& zone = hinge.addComponent<SphereCollider>();
+            zone.isTrigger = true;
+            zone.radius = 2.2f;
+            zone.center = {0, 1, 0};
+            animator = &hinge.addComponent<Animator>();
+            AnimationState& rattle = hinge.addComponent<AnimationState>();
+            rattle.state = "door1";
+            rattle.loop = false;
+            door = &hinge.addComponent<dooropener>();
+            door->endangle = 90;
+            door->speed = 0.8f;
+            GameObject& body = w.createObject("walker");
+            body.setTag("Emerald AI");
+            body.addComponent<Rigidbody>().mass = 70.0f;
+            CapsuleCollider& capsule = body.addComponent<CapsuleCollider>();
+            capsule.radius = 0.3f;
+            capsule.height = 1.8f;
+            capsule.center = {0, 0.9f, 0};
+            capsule.isTrigger = triggerWalker;
+            person = &body.addComponent<WaypointMover>();
+            person->path = &walk;
+            person->speed = 1.4f;
+        }
+        auto angle = [&] { return door->transform().localEulerAngles().y; };
+        float widest = 0.0f, atTheDoorway = -1.0f;
+        for (int i = 0; i < 50 * 14 && !person->finished(); ++i) {
+            steps(1);
+            widest = std::max(widest, angle());
+            if (std::abs(person->transform().position().z) < 0.05f) atTheDoorway = angle();
+        }
+        EXPECT_NEAR(atTheDoorway, 90.0f, 0.5f) << "open when the walker passes the door";
+        EXPECT_NEAR(widest, 90.0f, 0.5f);
+        EXPECT_NEAR(angle(), 0.0f, 0.5f) << "closed behind the walker";
+        EXPECT_TRUE(door->opened);
+        seconds(3.0f);
+        ASSERT_EQ(animator->playedStates().size(), 1u);
+        EXPECT_EQ(animator->currentState(), "door1");
+        w.destroyImmediate(door->gameObject());
+        w.destroyImmediate(person->gameObject());
+        w.destroyImmediate(walk.gameObject());
         steps(1);
-        widest = std::max(widest, angle());
-        if (std::abs(person->transform().position().z) < 0.05f) atTheDoorway = angle();
     }
-    EXPECT_NEAR(atTheDoorway, 90.0f, 0.5f) << "open when the walker passes the door";
-    EXPECT_NEAR(widest, 90.0f, 0.5f);
-    EXPECT_NEAR(angle(), 0.0f, 0.5f) << "closed behind the walker";
-    EXPECT_TRUE(door->opened);
-    seconds(3.0f);
-    ASSERT_EQ(animator->playedStates().size(), 1u);
-    EXPECT_EQ(animator->currentState(), "door1");
 }
 
 }  // namespace
