@@ -71,6 +71,11 @@ TEST_F(PropRules, BrokenPropsAndPathsAreReportedAtTheirField) {
     const Case cases[] = {
         {"door axis", R"({"components": [{"type": "dooropener", "fields": {"a": "w"}}]})",
          "dooropener.a: the axis must be one letter x, y or z"},
+        {"door without an animator", R"({"id": "d", "components": [{"type": "dooropener"}]})",
+         "dooropener on @d: its object needs an Animator"},
+        {"door without its rattle", R"({"name": "Door", "components": [{"type": "dooropener"}, {"type": "Animator"},
+            {"type": "AnimationState", "fields": {"state": "door2"}}]})",
+         "dooropener on \"Door\": its object needs an AnimationState \"door1\""},
         {"drawer axis", R"({"components": [{"type": "draweropener", "fields": {"a": "xy"}}]})",
          "draweropener.a: the axis must be one letter"},
         {"tyre without a zone", kHorn + "," + road + R"({"id": "car", "components": [{"type": "rotatetyre", "fields": {"mycar": "@car"}}]})",
@@ -113,7 +118,9 @@ TEST_F(PropRules, TheGamesScenesAndPrefabsPass) {
     library.setRules(rules);
     for (const char* file : {"scenes/playground.json", "prefabs/playground_streets.json", "prefabs/traffic_sedan.json",
                              "prefabs/traffic_van.json", "prefabs/person.json", "prefabs/door.json", "prefabs/shop.json",
-                             "prefabs/turbine.json", "prefabs/tyre_stand.json", "prefabs/bird.json"}) {
+                             "prefabs/turbine.json", "prefabs/tyre_stand.json", "prefabs/bird.json",
+                             "prefabs/city_traffic.json", "prefabs/city_people.json", "prefabs/city_props.json",
+                             "prefabs/city_shop.json", "prefabs/roof_fan.json"}) {
         SCOPED_TRACE(file);
         auto d = library.checkFile(fs::path(MB_ASSET_DIR) / file);
         EXPECT_TRUE(d.empty()) << all(d);
