@@ -22,6 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The scene the game plays its levels in (the one the level selection loads).
+constexpr const char* kPlayScene = "gameplay";
+
 // The nearest folder above the file with an assets.json, written the way the file was given so
 // that problems in prefabs name them as the user would; else the folder above the file's own.
 fs::path assetDirOf(const fs::path& file) {
@@ -38,7 +41,7 @@ fs::path assetDirOf(const fs::path& file) {
 }
 
 // The scene of `file` (a document in a scenes/ folder), built in a world of its own and checked
-// by checkLevelContent and checkTrafficRoutes (a play scene of the build list must have traffic).
+// by checkLevelContent and checkTrafficRoutes (the game's play scene must have traffic).
 std::vector<Diagnostic> checkBuiltLevels(SceneLibrary& library, const fs::path& file) {
     if (file.parent_path().filename() != "scenes") return {};
     World world;
@@ -46,8 +49,9 @@ std::vector<Diagnostic> checkBuiltLevels(SceneLibrary& library, const fs::path& 
     if (!library.buildFile(world, file, built)) return built;
     std::vector<Diagnostic> out = checkLevelContent(world, file.string());
     const std::vector<std::string>& shipped = library.buildList();
-    bool inBuild = std::find(shipped.begin(), shipped.end(), file.stem().string()) != shipped.end();
-    for (Diagnostic& d : checkTrafficRoutes(world, file.string(), inBuild)) out.push_back(std::move(d));
+    bool playScene = file.stem() == kPlayScene &&
+                     std::find(shipped.begin(), shipped.end(), kPlayScene) != shipped.end();
+    for (Diagnostic& d : checkTrafficRoutes(world, file.string(), playScene)) out.push_back(std::move(d));
     return out;
 }
 

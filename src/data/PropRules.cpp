@@ -129,6 +129,7 @@ void addPropRules(CheckRules& rules) {
         positive(c, "cornerRadius", true);
         positive(c, "lookAhead", true);
         positive(c, "stopDistance", true);
+        positive(c, "rayWidth", true);
         if (number(c, "lookAhead") > 0.0f && number(c, "stopDistance") >= number(c, "lookAhead"))
             c.error("stopDistance", "WaypointMover.stopDistance: must be shorter than lookAhead, or it never moves");
     });

@@ -95,7 +95,7 @@ bool laneMeets(const BoxCollider& box, Vec3 point) {
 
 }  // namespace
 
-std::vector<Diagnostic> checkTrafficRoutes(World& world, const std::string& file, bool shipped) {
+std::vector<Diagnostic> checkTrafficRoutes(World& world, const std::string& file, bool playScene) {
     std::vector<Diagnostic> out;
     const PlaySceneLevels scene = PlaySceneLevels::read(world);
     if (!scene.manager) return out;
@@ -108,7 +108,7 @@ std::vector<Diagnostic> checkTrafficRoutes(World& world, const std::string& file
 
     const std::vector<Route> routes = trafficRoutes(world, scene);
     if (routes.empty()) {
-        if (shipped)
+        if (playScene)
             problem("the play scene has no traffic: no WaypointPath is followed by a mover on an object tagged "
                     "\"traffic\" (the city's cars and vans drive on looped paths over its roads)");
         return out;

@@ -2,8 +2,9 @@
 // Checks of a play scene's traffic that need the scene built. Run by `morphbot check` on a scene
 // with a level manager.
 //
-// - A play scene the game ships (`shipped`: in the build list) has traffic: at least one
-//   WaypointPath that a mover on an object tagged "traffic" follows.
+// - The game's play scene (`playScene`: "gameplay" of the build list; test scenes with a level
+//   manager may go without) has traffic: at least one WaypointPath that a mover on an object
+//   tagged "traffic" follows.
 // - No traffic path runs where a level needs the road: through the trigger of one of the level's
 //   objective zones (its cars would drive through the bay the player parks in), over the level's
 //   start marker (they would run into the robot as the level starts), or over the spot where one
@@ -24,6 +25,6 @@ namespace mb {
 class World;
 
 // The world holds the built scene of `file` (its objects awakened, nothing started).
-std::vector<Diagnostic> checkTrafficRoutes(World& world, const std::string& file, bool shipped);
+std::vector<Diagnostic> checkTrafficRoutes(World& world, const std::string& file, bool playScene);
 
 }  // namespace mb

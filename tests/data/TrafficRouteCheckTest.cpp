@@ -1,4 +1,4 @@
-// The check of a built play scene's traffic: a shipped play scene without traffic, and traffic
+// The check of a built play scene's traffic: the game's play scene without traffic, and traffic
 // paths through a level's zone, over its start marker or where its vehicle waits; a path inside a
 // level runs in that level only.
 
@@ -67,9 +67,9 @@ protected:
         car.setTag("traffic");
         car.addComponent<WaypointMover>().path = &p;
     }
-    std::string problems(bool shipped = true) {
+    std::string problems(bool playScene = true) {
         std::string all;
-        for (const Diagnostic& d : checkTrafficRoutes(world, "play.json", shipped)) all += d.message + "\n";
+        for (const Diagnostic& d : checkTrafficRoutes(world, "play.json", playScene)) all += d.message + "\n";
         return all;
     }
 
@@ -78,7 +78,7 @@ protected:
     levelmanager* lm = nullptr;
 };
 
-TEST_F(TrafficRoutes, AShippedPlaySceneWithoutTrafficIsNamed) {
+TEST_F(TrafficRoutes, ThePlaySceneWithoutTrafficIsNamed) {
     EXPECT_NE(problems().find("the play scene has no traffic"), std::string::npos);
     EXPECT_EQ(problems(false), "") << "a test scene may go without";
     // A path that no traffic follows (a person's walk) is no traffic.

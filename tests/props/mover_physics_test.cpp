@@ -139,6 +139,8 @@ TEST_F(MoverPhysics, KeepsItsDistanceFromAStoppedCarAheadAndDrivesOnWithIt) {
     EXPECT_GT(next.distance(), 30.0f);
 }
 
+// A mover standing across the road holds the car only a moment (the other may be waiting for
+// this one): then it drives on through; scenery never stops it.
 TEST_F(MoverPhysics, CrossingTrafficAndSceneryDoNotStopIt) {
     WaypointPath& road = path({{0, 0, 0}, {0, 0, 300}}, false);
     WaypointPath& cross = path({{-10, 0, 20}, {100, 0, 20}}, false);
@@ -148,8 +150,36 @@ TEST_F(MoverPhysics, CrossingTrafficAndSceneryDoNotStopIt) {
     GameObject& wall = w.createObject("wall");
     wall.transform().setPosition({0, 1, 60});
     wall.addComponent<BoxCollider>().size = {6, 2, 1};
+    seconds(5.0f);
+    EXPECT_LT(m.distance(), 20.0f) << "waited a moment in front of it";
     seconds(10.0f);
-    EXPECT_GT(m.distance(), 70.0f);
+    EXPECT_GT(m.distance(), 60.0f);
+}
+
+// A car crossing ahead is given way to until it has gone by; one coming the other way in the next
+// lane over is not (it keeps to its lane), nor does the car stop for it.
+TEST_F(MoverPhysics, ACarCrossingAheadIsWaitedForAndOneComingTheOtherWayIsNot) {
+    WaypointPath& road = path({{0, 0, 0}, {0, 0, 300}}, false);
+    WaypointPath& cross = path({{-6, 0, 30}, {100, 0, 30}}, false);
+    WaypointMover& m = car("car", &road, 0.0f);
+    WaypointMover& crossing = car("crossing", &cross, 0.0f, 2.0f);
+    float closest = 1e9f, slowest = 1e9f;
+    for (int i = 0; i < 50 * 12; ++i) {
+        steps(1);
+        Vec3 a = m.transform().position(), b = crossing.transform().position();
+        closest = std::min(closest, std::hypot(a.x - b.x, a.z - b.z));
+        if (m.distance() > 10.0f && m.distance() < 26.0f) slowest = std::min(slowest, m.currentSpeed());
+    }
+    EXPECT_GT(closest, 3.0f) << "never drove into it";
+    EXPECT_LT(slowest, 3.0f) << "slowed down for it, from 8 m/s";
+    EXPECT_GT(m.distance(), 40.0f) << "and went on when it had passed";
+
+    WaypointPath& back = path({{0.5f, 0, 200}, {0.5f, 0, 0}}, false);
+    WaypointMover& oncoming = car("oncoming", &back, 0.0f);
+    float before = m.distance();
+    seconds(8.0f);
+    EXPECT_GT(m.distance(), before + 50.0f);
+    EXPECT_GT(oncoming.distance(), 50.0f);
 }
 
 TEST_F(MoverPhysics, BadDataLeavesTheObjectWhereItIsAndSaysWhy) {
