@@ -41,12 +41,7 @@ std::vector<Diagnostic> checkLevelContent(World& world, const std::string& file)
     std::vector<Diagnostic> out;
     const PlaySceneLevels scene = PlaySceneLevels::read(world);
     if (!scene.manager) return out;
-    auto problem = [&](const std::string& message) {
-        Diagnostic d;
-        d.file = file;
-        d.message = message;
-        out.push_back(d);
-    };
+    auto problem = [&](std::string message) { out.push_back(sceneProblem(file, std::move(message))); };
     const std::vector<GameObject*>& levels = scene.levels;
     const std::vector<std::int32_t>& targets = scene.targets;
     const std::vector<GameObject*>& markers = scene.markers;

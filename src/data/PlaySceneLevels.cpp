@@ -42,6 +42,13 @@ bool under(const GameObject& o, const std::vector<GameObject*>& roots) {
 
 }  // namespace
 
+Diagnostic sceneProblem(const std::string& file, std::string message) {
+    Diagnostic d;
+    d.file = file;
+    d.message = std::move(message);
+    return d;
+}
+
 bool hasComponentNamed(const GameObject& o, const char* typeName) {
     const TypeInfo* t = type(typeName);
     return t && o.getComponent(*t);

@@ -4,7 +4,10 @@
 // lists, which level's mission set-up holds an object, and the objective zones.
 
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "data/Diagnostic.h"
 
 namespace mb {
 
@@ -25,6 +28,9 @@ struct PlaySceneLevels {
     // Whether the object is (part of) one of the player's forms.
     bool isForm(const GameObject& o) const;
 };
+
+// A problem of the built scene of `file` as a whole (no line or path to point at).
+Diagnostic sceneProblem(const std::string& file, std::string message);
 
 // A component of the registered type (derived types count) on the object.
 bool hasComponentNamed(const GameObject& o, const char* typeName);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BuiltSceneObjects.h"
 #include "data/TrafficRouteCheck.h"
 #include "kit/PathTypes.h"
 #include "kit/WaypointMover.h"
@@ -51,11 +52,7 @@ protected:
     }
 
     GameObject& under(GameObject& parent, const std::string& name, Vec3 at = {}) {
-        World::BuildScope scope(world);
-        GameObject& o = world.createObject(name);
-        o.transform().setParent(&parent.transform(), false);
-        o.transform().setLocalPosition(at);
-        return o;
+        return test::objectUnder(world, parent, name, at);
     }
     GameObject& level(int n) { return *lm->levels[static_cast<std::size_t>(n - 1)]; }
     // A straight road along z at `x` under `parent`, with one car on it.
