@@ -216,6 +216,66 @@ TEST_F(MoverPhysics, BadDataLeavesTheObjectWhereItIsAndSaysWhy) {
     }
 }
 
+// Broken scene data among sound objects, all at once: a car on a path of one point, a car with a
+// speed that is not a number, a traffic zone whose car has no mover, a door without its "door1"
+// state. Each says why once in the log and stands still; the sound car beside them drives on, and
+// an agent passing the broken door changes nothing.
+TEST_F(MoverPhysics, BrokenDataStandsStillSaysSoOnceAndStopsNothingElse) {
+    WaypointPath& road = path({{0, 0, 0}, {0, 0, 300}}, false);
+    WaypointPath& dot = path({{20, 0, 5}}, false);
+    WaypointMover& good = car("good", &road, 0.0f);
+    WaypointMover& onADot = car("on a dot", &dot, 0.0f);
+    WaypointMover& nanSpeed = car("nan speed", &road, 0.0f, std::nanf(""));
+    onADot.transform().setPosition({20, 0, 5});
+    nanSpeed.transform().setPosition({-20, 0, 5});
+    dooropener* door = nullptr;
+    Collider* agent = nullptr;
+    Collider* doorway = nullptr;
+    Collider* zoneArea = nullptr;
+    Collider* robot = nullptr;
+    {
+        World::BuildScope scope(w);
+        GameObject& zone = w.createObject("zone without a car");
+        zone.transform().setPosition({60, 0, 60});
+        zoneArea = &zone.addComponent<BoxCollider>();
+        zoneArea->isTrigger = true;
+        zone.addComponent<avoidtrafic>().car = &zone;  // no mover on it
+        GameObject& player = w.createObject("robot");
+        player.setTag("Player");
+        robot = &player.addComponent<BoxCollider>();
+        GameObject& hinge = w.createObject("door");
+        hinge.transform().setPosition({40, 0, 40});
+        doorway = &hinge.addComponent<SphereCollider>();
+        doorway->isTrigger = true;
+        hinge.addComponent<Animator>();
+        door = &hinge.addComponent<dooropener>();
+        door->endangle = 90;
+        GameObject& walker = w.createObject("walker");
+        walker.setTag("Emerald AI");
+        agent = &walker.addComponent<BoxCollider>();
+    }
+    for (int i = 0; i < 5; ++i) {
+        seconds(1.0f);
+        w.physics().sendTriggerEnter(*doorway, *agent);
+        w.physics().sendTriggerExit(*doorway, *agent);
+        w.physics().sendTriggerEnter(*zoneArea, *robot);
+        w.physics().sendTriggerExit(*zoneArea, *robot);
+    }
+    EXPECT_GT(good.distance(), 25.0f);
+    EXPECT_NEAR(onADot.transform().position().x, 20.0f, 1e-3f);
+    EXPECT_NEAR(nanSpeed.transform().position().x, -20.0f, 1e-3f);
+    EXPECT_NEAR(door->transform().localEulerAngles().y, 0.0f, 1e-3f);
+    auto lines = [&](const std::string& text) {
+        std::size_t n = 0;
+        for (const Log::Line& l : w.log().lines()) n += l.text.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(lines("\"on a dot\" stands still"), 1u);
+    EXPECT_EQ(lines("\"nan speed\" stands still"), 1u);
+    EXPECT_EQ(lines("has no path mover"), 1u);
+    EXPECT_EQ(lines("door \"door\" stands still"), 1u);
+}
+
 // A traffic car with its zone ahead of the bumper meets a robot standing on the road.
 TEST_F(MoverPhysics, ACarStopsShortOfThePlayerWithOneHonkAndDrivesOnASecondAfterTheyLeft) {
     WaypointPath& road = path({{0, 0, 0}, {0, 0, 300}}, false);
