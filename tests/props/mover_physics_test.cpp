@@ -15,7 +15,9 @@
 #include "platform/Physics.h"
 #include "platform/PhysicsTypes.h"
 #include "platform/PlatformTypes.h"
+#include "platform/VehicleController.h"
 #include "platform/World.h"
+#include "props/Knockdown.h"
 #include "props/PropTypes.h"
 #include "props/avoidtrafic.h"
 #include "props/dooropener.h"
@@ -274,6 +276,54 @@ TEST_F(MoverPhysics, BrokenDataStandsStillSaysSoOnceAndStopsNothingElse) {
     EXPECT_EQ(lines("\"nan speed\" stands still"), 1u);
     EXPECT_EQ(lines("has no path mover"), 1u);
     EXPECT_EQ(lines("door \"door\" stands still"), 1u);
+}
+
+// A vehicle driven hard into a walker: the walker's trigger capsule lets the vehicle through (it
+// doesn't stop as against a wall) and the walker falls; a slow one only brushes past.
+TEST_F(MoverPhysics, AVehicleDrivingIntoAWalkerGoesThroughAndKnocksThemDown) {
+    for (float speed : {12.0f, 3.0f}) {
+        SCOPED_TRACE("at " + std::to_string(speed) + " m/s");
+        WaypointPath& walk = path({{0, 0, 20}, {10, 0, 20}}, false);
+        Knockdown* knock = nullptr;
+        Rigidbody* body = nullptr;
+        {
+            World::BuildScope scope(w);
+            GameObject& person = w.createObject("walker");
+            person.setTag("Emerald AI");
+            person.addComponent<Rigidbody>().mass = 70.0f;
+            CapsuleCollider& capsule = person.addComponent<CapsuleCollider>();
+            capsule.isTrigger = true;
+            capsule.radius = 0.3f;
+            capsule.height = 1.7f;
+            capsule.center = {0, 1.0f, 0};
+            WaypointMover& m = person.addComponent<WaypointMover>();
+            m.path = &walk;
+            m.speed = 0.2f;  // stepping off the kerb, in the vehicle's way
+            m.startDistance = 0.0f;
+            knock = &person.addComponent<Knockdown>();
+            GameObject& vehicle = w.createObject("vehicle");
+            vehicle.transform().setPosition({0, 1.0f, 0});
+            body = &vehicle.addComponent<Rigidbody>();
+            body->mass = 1500.0f;
+            body->useGravity = false;
+            BoxCollider& box = vehicle.addComponent<BoxCollider>();
+            box.size = {2, 1.2f, 4};
+            vehicle.addComponent<VehicleController>();
+        }
+        steps(1);
+        body->setVelocity({0, 0, speed});
+        bool fell = false;
+        for (int i = 0; i < 50 * 4; ++i) {
+            steps(1);
+            fell = fell || knock->down();
+        }
+        EXPECT_EQ(fell, speed > 5.0f);
+        EXPECT_GT(body->transform().position().z, 30.0f * speed / 12.0f) << "through, not stopped";
+        w.destroyImmediate(knock->gameObject());
+        w.destroyImmediate(body->gameObject());
+        w.destroyImmediate(walk.gameObject());
+        steps(1);
+    }
 }
 
 // A traffic car with its zone ahead of the bumper meets a robot standing on the road.
