@@ -69,6 +69,8 @@ public:
     virtual const CheckedObject* linkedObject(const std::string& field, std::size_t index = 0) const = 0;
     // Reports a problem located at the field's value (at the component when the field is not set).
     virtual void error(const std::string& field, const std::string& message) const = 0;
+    // The same for something that loads and plays but is probably not what the author meant.
+    virtual void warning(const std::string& field, const std::string& message) const = 0;
     // The values of `field` on every component of the type (derived types count) on the same
     // object, in order: what a rule needs to know of its neighbours (an animator's states).
     virtual std::vector<FieldValue> neighbourValues(const std::string& typeName, const std::string& field) const = 0;
