@@ -26,14 +26,20 @@ mb::GameOptions options() {
     return o;
 }
 
-// A game on the play scene with `level` set up and its mission started.
-std::unique_ptr<mb::Game> playing(int level) {
+// A game on the play scene with `level` set up and, unless `briefing`, its mission started as the
+// briefing's button does (the briefing holds the player's input until then).
+std::unique_ptr<mb::Game> playing(int level, bool briefing = false) {
     auto game = std::make_unique<mb::Game>(options(), mb::Log::Sink{});
     std::string error;
     if (!game->openAssets(error)) return nullptr;
     game->prefs().setInt("selectedlevel", level);
     if (!game->loadFirstScene(error)) return nullptr;
-    game->world().frame(1.0f / 60.0f);
+    mb::World& world = game->world();
+    world.frame(1.0f / 60.0f);
+    if (briefing) return game;
+    for (mb::Button* b : world.findAll<mb::Button>())
+        if (b->gameObject().name() == "Start" && b->gameObject().activeInHierarchy()) b->click();
+    world.frame(1.0f / 60.0f);
     return game;
 }
 
@@ -74,7 +80,7 @@ void BM_PlaySceneFrameDriving(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaySceneFrameDriving)->Unit(benchmark::kMicrosecond);
 
-// Level 4 with its mission started (the briefing's button) and ten seconds of play behind it.
+// Level 4 under way with ten seconds of play behind it.
 void cityUnderWay(benchmark::State& state, float frameStep) {
     auto game = playing(4);
     if (!game) {
@@ -82,8 +88,6 @@ void cityUnderWay(benchmark::State& state, float frameStep) {
         return;
     }
     mb::World& world = game->world();
-    for (mb::Button* b : world.findAll<mb::Button>())
-        if (b->gameObject().name() == "Start" && b->gameObject().activeInHierarchy()) b->click();
     for (int i = 0; i < 600; ++i) world.frame(1.0f / 60.0f);
     for (auto _ : state) world.frame(frameStep);
     int cars = 0, walkers = 0;
@@ -103,7 +107,7 @@ BENCHMARK(BM_PlaySceneStepFrameCityLife)->Unit(benchmark::kMicrosecond);
 
 void BM_StartToFirstPlayFrame(benchmark::State& state) {
     for (auto _ : state) {
-        auto game = playing(1);
+        auto game = playing(1, true);
         if (!game) {
             state.SkipWithError("the play scene did not load");
             return;
