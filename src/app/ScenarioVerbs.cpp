@@ -903,7 +903,7 @@ bool verbExpect(const Words& a, ScenarioStep& step, std::string& error) {
     if (subject == "timescale" || subject == "scene") return expectWorldValue(subject, rest, step, error);
     if (subject == "log") return expectLog(rest, step, error);
     error = "expect what? \"" + subject +
-            "\" is not one of active, activeself, exists, text, fill, position, speed, height, heading, "
+            "\" is not one of active, activeself, exists, text, fill, position, speed, slip, height, heading, "
             "upright, grounded, field, pref, ads, sound, "
             "timescale, scene, log";
     return false;
