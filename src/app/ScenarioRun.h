@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <string>
 
 #include "app/Scenario.h"
@@ -40,7 +41,11 @@ public:
     // for every step, after the frame it ran in. Error when time stands still.
     StepOutcome steps(std::int64_t count, const std::function<void()>& afterStep = {});
 
+    // Where `mark OBJECT` last found each object, by the name the file gives it (x and z).
+    std::map<std::string, std::pair<float, float>>& marks() { return marks_; }
+
 private:
+    std::map<std::string, std::pair<float, float>> marks_;
     World& world_;
     ObjectIds ids_;
     std::ostream& out_;
