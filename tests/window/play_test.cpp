@@ -1,6 +1,8 @@
 // Free play around the missions, headless: the follow camera, walking relative to the view, and
 // getting into a truck, driving it and getting out again. Without a physics backend nothing moves
 // by itself, so the tests look at what the components ask of the motor and the vehicle.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "platform/Animator.h"
@@ -107,6 +109,7 @@ TEST_F(PlayFixture, TheMoveAxisDrivesTheTruck) {
         {{0.5f, 1.0f}, 0.0f, 1.0f, 0.0f, 0.5f},    // forward, steering right
         {{0.0f, -1.0f}, 6.0f, 0.0f, 1.0f, 0.0f},   // pulling back while rolling: brakes
         {{0.0f, -1.0f}, 0.2f, -1.0f, 0.0f, 0.0f},  // nearly stopped: reverses
+        {{0.0f, 1.0f}, -2.0f, 0.0f, 1.0f, 0.0f},   // pushing on while rolling backwards: brakes
         {{-1.0f, 0.0f}, 3.0f, 0.0f, 0.0f, -1.0f},  // coasting, steering left
     };
     for (const Case& c : cases) {
@@ -174,24 +177,43 @@ TEST_F(PlayFixture, TheCameraOrbitsWithTheLookAxisAndKeepsItsDistance) {
     Vec3 f = cam.forward();
     EXPECT_GT(f.x, 0.8f);
 
-    // Left alone while the robot stands, it stays where the player put it.
+    // Left alone, on foot, it stays where the player put it, standing or walking: the walker goes
+    // where the view points, so a view that chased the walker would walk it in a circle.
     for (int i = 0; i < 60 * 5; ++i) frame();
     EXPECT_NEAR(follow->yaw(), 90.0f, 1e-3f);
-    // Once the robot has moved for a while, it swings back behind it.
     for (int i = 0; i < 60 * 5; ++i) {
         robot->transform().setPosition(robot->transform().position() + Vec3{0, 0, 0.05f});
         frame();
     }
-    EXPECT_NEAR(follow->yaw(), 0.0f, 0.5f);
+    EXPECT_NEAR(follow->yaw(), 90.0f, 1e-3f);
 }
 
-TEST_F(PlayFixture, LookingUpAndDownStopsAtTheLimits) {
+TEST_F(PlayFixture, BehindAVehicleTheCameraSwingsRoundOnceItMoves) {
+    input().tap(Action::Vehicle);
+    frame();
+    ASSERT_EQ(follow->target.get(), truck);
+    input().setAxis(Axis::Look, {-90, 0});  // the player looks along -x; the truck faces +x
+    frame();
+    input().setAxis(Axis::Look, {0, 0});
+    float looked = follow->yaw();
+    for (int i = 0; i < 60 * 2; ++i) frame();
+    EXPECT_NEAR(follow->yaw(), looked, 1e-3f) << "standing, the view stays";
+    for (int i = 0; i < 60 * 3; ++i) {
+        truck->transform().setPosition(truck->transform().position() + Vec3{0.1f, 0, 0});
+        frame();
+    }
+    EXPECT_NEAR(std::remainder(follow->yaw() - 90.0f, 360.0f), 0.0f, 0.5f) << "driving, it swings round behind";
+}
+
+TEST_F(PlayFixture, LookingUpAndDownStopsAtTheLimitsAndNeverBelowTheShoulders) {
     input().setAxis(Axis::Look, {0, -500});
     frame();
     EXPECT_FLOAT_EQ(follow->pitch, follow->maxPitch);
     input().setAxis(Axis::Look, {0, 500});
     frame();
-    EXPECT_FLOAT_EQ(follow->pitch, follow->minPitch);
+    EXPECT_FLOAT_EQ(follow->pitch, follow->lowestPitch());
+    EXPECT_GE(follow->lowestPitch(), follow->minPitch);
+    EXPECT_GE(follow->transform().position().y, robot->transform().position().y + follow->shoulder - 1e-3f);
 }
 
 TEST_F(PlayFixture, PullingBackWalksBackwardsWithoutTurningAndShiftRuns) {
