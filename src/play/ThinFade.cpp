@@ -39,9 +39,7 @@ void ThinFade::rescan(World& world) {
         if (across > width || tall < 3.0f * across || tall < 1.5f) continue;
         // Upright things only: a pole lying down is a rail, not something the camera stands in.
         if (dot(t.up(), Vec3::up()) < 0.9f) continue;
-        Vec3 centre = t.transformPoint(r->offset);
-        Vec3 half = t.up() * (tall * 0.5f);
-        thin_.push_back({r, centre - half, centre + half, across * 0.5f});
+        thin_.push_back({r, tall * 0.5f, across * 0.5f});
     }
 }
 
@@ -55,7 +53,9 @@ void ThinFade::update(World& world, Vec3 eye, Vec3 focus) {
     for (const Thin& t : thin_) {
         MeshRenderer* r = t.renderer.get();
         if (!r || !r->gameObject().activeInHierarchy()) continue;
-        if (segmentDistance(eye, focus, t.bottom, t.top) <= clearance + t.halfWidth) fadeGroup(*r);
+        const Transform& tr = r->transform();
+        Vec3 centre = tr.transformPoint(r->offset), half = tr.up() * t.halfHeight;
+        if (segmentDistance(eye, focus, centre - half, centre + half) <= clearance + t.halfWidth) fadeGroup(*r);
     }
     // What is out of the way again shows whole.
     for (Faded& f : faded_)

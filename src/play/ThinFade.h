@@ -40,8 +40,7 @@ public:
 private:
     struct Thin {
         Ref<MeshRenderer> renderer;
-        Vec3 bottom, top;   // the thing's axis, world
-        float halfWidth = 0.0f;
+        float halfHeight = 0.0f, halfWidth = 0.0f;  // metres, world
     };
     struct Faded {
         Ref<MeshRenderer> renderer;

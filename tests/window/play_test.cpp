@@ -16,6 +16,8 @@
 #include "platform/Reflection.h"
 #include "platform/VehicleController.h"
 #include "platform/World.h"
+#include "platform/Material.h"
+#include "platform/Renderer.h"
 #include "play/FollowCamera.h"
 #include "play/MoveAnimation.h"
 #include "play/Placement.h"
@@ -203,6 +205,45 @@ TEST_F(PlayFixture, BehindAVehicleTheCameraSwingsRoundOnceItMoves) {
         frame();
     }
     EXPECT_NEAR(std::remainder(follow->yaw() - 90.0f, 360.0f), 0.0f, 0.5f) << "driving, it swings round behind";
+}
+
+TEST_F(PlayFixture, ALampPostBetweenTheCameraAndTheRobotIsFadedUntilItIsOutOfTheWay) {
+    auto metal = std::make_shared<Material>("metal", Color{0.5f, 0.5f, 0.5f, 1.0f});
+    MeshRenderer *pole = nullptr, *head = nullptr, *wall = nullptr;
+    GameObject* lamp = nullptr;
+    {
+        World::BuildScope scope(world);
+        lamp = &world.createObject("Lamp");
+        lamp->transform().setPosition({0, 0, -3});  // behind the robot, which the camera looks at from -z
+        GameObject& p = world.createObject("Pole", lamp);
+        p.transform().setLocalPosition({0, 2.5f, 0});
+        pole = &p.addComponent<MeshRenderer>();
+        pole->mesh = Primitive::Cylinder;
+        pole->size = {0.2f, 5, 0.2f};
+        pole->material = metal;
+        GameObject& h = world.createObject("Light", lamp);
+        h.transform().setLocalPosition({0, 5.1f, 0});
+        head = &h.addComponent<MeshRenderer>();
+        head->size = {0.6f, 0.25f, 0.6f};
+        head->material = metal;
+        GameObject& w = world.createObject("Wall");  // wide: not a thin thing
+        w.transform().setPosition({0, 2, -4});
+        wall = &w.addComponent<MeshRenderer>();
+        wall->size = {6, 4, 0.3f};
+        wall->material = metal;
+    }
+    frame();
+    EXPECT_TRUE(follow->fade().faded(*pole));
+    EXPECT_TRUE(follow->fade().faded(*head)) << "the lamp's head goes with its post";
+    EXPECT_FALSE(follow->fade().faded(*wall));
+    ASSERT_TRUE(pole->material);
+    EXPECT_LE(pole->material->color.a, 0.3f);
+    EXPECT_EQ(metal->color.a, 1.0f) << "the shared material itself is untouched";
+    lamp->transform().setPosition({6, 0, -3});
+    frame();
+    EXPECT_FALSE(follow->fade().faded(*pole));
+    EXPECT_EQ(pole->material, metal);
+    EXPECT_EQ(head->material, metal);
 }
 
 TEST_F(PlayFixture, LookingUpAndDownStopsAtTheLimitsAndNeverBelowTheShoulders) {
