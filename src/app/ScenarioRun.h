@@ -6,6 +6,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "app/Scenario.h"
@@ -13,6 +14,7 @@
 namespace mb {
 
 class GameObject;
+class HumanHands;
 class World;
 
 // Finds an object of the loaded scene by its scene data id ("truck_a/cab"); null when none.
@@ -44,8 +46,12 @@ public:
     // Where `mark OBJECT` last found each object, by the name the file gives it (x and z).
     std::map<std::string, std::pair<float, float>>& marks() { return marks_; }
 
+    // The autopilot's hands in human mode (`autopilot human`); absent: it presses exactly.
+    std::shared_ptr<HumanHands>& hands() { return hands_; }
+
 private:
     std::map<std::string, std::pair<float, float>> marks_;
+    std::shared_ptr<HumanHands> hands_;
     World& world_;
     ObjectIds ids_;
     std::ostream& out_;
