@@ -84,6 +84,7 @@ bool VehicleUser::enter(VehicleController& v) {
     GameObject* p = player.get();
     if (!p || driving()) return false;
     vehicle_ = &v;
+    drive_ = {};
     v.driver = p;
     v.setInput(0.0f, 0.0f, 0.0f);
     p->setActive(false);
@@ -165,7 +166,7 @@ void VehicleUser::update() {
     }
     updatePrompt(inReach);
     if (!v) return;
-    driveFromInput(*v, input);
+    driveFromInput(*v, input, drive_, world().time().deltaTime());
 }
 
 void VehicleUser::reflect(TypeBuilder<VehicleUser>& t) {

@@ -110,7 +110,7 @@ TEST_F(PlayFixture, TheMoveAxisDrivesTheTruck) {
     } cases[] = {
         {{0.5f, 1.0f}, 0.0f, 1.0f, 0.0f, 0.5f},    // forward, steering right
         {{0.0f, -1.0f}, 6.0f, 0.0f, 1.0f, 0.0f},   // pulling back while rolling: brakes
-        {{0.0f, -1.0f}, 0.2f, -1.0f, 0.0f, 0.0f},  // nearly stopped: reverses
+        {{0.0f, -1.0f}, 0.2f, 0.0f, 1.0f, 0.0f},   // stopped: holds on the brake a moment
         {{0.0f, 1.0f}, -2.0f, 0.0f, 1.0f, 0.0f},   // pushing on while rolling backwards: brakes
         {{-1.0f, 0.0f}, 3.0f, 0.0f, 0.0f, -1.0f},  // coasting, steering left
     };
@@ -122,6 +122,14 @@ TEST_F(PlayFixture, TheMoveAxisDrivesTheTruck) {
         EXPECT_FLOAT_EQ(vehicle->brake(), c.brake) << c.move.x << "," << c.move.y;
         EXPECT_FLOAT_EQ(vehicle->steer(), c.steer) << c.move.x << "," << c.move.y;
     }
+    // Held down at a standstill for 0.4 s, it reverses.
+    vehicle->setMeasured(0.1f, 4);
+    input().setAxis(Axis::Move, {0.0f, -1.0f});
+    for (int i = 0; i < 22; ++i) frame();
+    EXPECT_FLOAT_EQ(vehicle->brake(), 1.0f) << "still holding";
+    for (int i = 0; i < 2; ++i) frame();
+    EXPECT_FLOAT_EQ(vehicle->throttle(), -1.0f) << "reversing";
+    EXPECT_FLOAT_EQ(vehicle->brake(), 0.0f);
 }
 
 TEST_F(PlayFixture, GettingOutPutsTheRobotBesideTheTruck) {
