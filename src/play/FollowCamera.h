@@ -36,7 +36,8 @@ public:
     float minPitch = -10.0f;
     float maxPitch = 60.0f;
     float shoulder = 1.4f;       // metres above the followed object's feet the camera stays
-    float radius = 0.35f;        // of the sphere that keeps the camera off solid things
+    float radius = 0.5f;         // of the sphere that keeps the camera off solid things (the near
+                                 // plane's corners lie within it)
     float thinWidth = 0.7f;      // metres: narrower things are faded, not avoided
     float sensitivity = 1.0f;    // times the look axis (degrees)
     float sharpness = 10.0f;     // how quickly the focus catches up with jolts up and down, per second
