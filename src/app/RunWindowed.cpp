@@ -36,6 +36,7 @@
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiPointer.h"
 #include "engine/ui/UiRenderer.h"
+#include "engine/window/DriverShaderCache.h"
 #include "engine/window/SdlDesktop.h"
 #include "engine/window/FocusPause.h"
 #include "engine/window/Window.h"
@@ -209,12 +210,16 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
             wo.width = last->width;
             wo.height = last->height;
             wo.fullscreen = last->fullscreen;
+            wo.fitToDisplay = true;
         }
     }
     if (run.windowSize) {
         wo.width = run.windowSize->width;
         wo.height = run.windowSize->height;
     }
+    // The GL driver's own shader cache is settled before the driver loads with the window.
+    const DriverCacheChoice driverCache = prepareDriverShaderCache(resolveCacheFolder(processEnv), processEnv);
+    world.log().write(driverCache.off ? Log::Level::Warning : Log::Level::Info, driverCache.note);
     std::unique_ptr<Window> window = Window::open(wo, error);
     if (!window) {
         err << "morphbot: cannot open the window: " << error << "\n";
@@ -231,7 +236,10 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     const std::optional<std::filesystem::path> cache = resolveCacheFolder(processEnv);
     if (!font.load(kUiFont, cache.value_or(std::filesystem::path()), error))
         world.log().warning("ui: " + error + "; the user interface draws without text");
-    phaseDone("fonts", font.fromCache() ? "from the cache" : cache ? "baked into the cache" : "baked");
+    if (!font.cacheNote().empty()) world.log().info("ui: " + font.cacheNote());
+    phaseDone("fonts", font.fromCache()                        ? "from the cache"
+                       : cache && font.cacheNote().empty() ? "baked into the cache"
+                                                           : "baked");
 
     // Only the shaders that the quality level draws with are built now; the others when first needed.
     auto scene = std::make_unique<SceneRenderer>();

@@ -11,7 +11,7 @@ namespace mb {
 namespace {
 
 constexpr const char* kActionNames[kActionCount] = {
-    "jump", "fire", "switchWeapon", "changeForm", "vehicle", "pause", "overlay", "run", "carForm", "reset",
+    "jump", "fire", "switchWeapon", "changeForm", "vehicle", "pause", "overlay", "run", "carForm", "reset", "nextCamera",
     "uiUp", "uiDown", "uiLeft", "uiRight", "uiSubmit", "uiBack"};
 constexpr const char* kAxisNames[kAxisCount] = {"move", "look"};
 

@@ -23,15 +23,16 @@ class World;
 
 enum class Action : std::uint8_t {
     Jump, Fire, SwitchWeapon, ChangeForm, Vehicle, Pause, Overlay, Run, CarForm, Reset,
+    NextCamera,  // in flight: the next of the aircraft's views
     // Moving the focus between the buttons of a menu, pressing the focused one, and Back.
     UiUp, UiDown, UiLeft, UiRight, UiSubmit, UiBack,
 };
-inline constexpr int kActionCount = 16;
+inline constexpr int kActionCount = 17;
 enum class Axis : std::uint8_t { Move, Look };
 inline constexpr int kAxisCount = 2;
 
 // Names as the input map writes them: "jump", "fire", "switchWeapon", "changeForm", "vehicle",
-// "pause", "overlay", "run", "carForm", "reset", "uiUp", "uiDown", "uiLeft", "uiRight", "uiSubmit", "uiBack";
+// "pause", "overlay", "run", "carForm", "reset", "nextCamera", "uiUp", "uiDown", "uiLeft", "uiRight", "uiSubmit", "uiBack";
 // axes "move", "look".
 const char* actionName(Action a);
 // The menu actions (uiUp ... uiBack) move the focus on the user interface; the others play.
