@@ -7,7 +7,11 @@
 #include "play/FootstepSounds.h"
 #include "play/FollowCamera.h"
 #include "play/FormKeys.h"
+#include "play/GoalBeacon.h"
+#include "play/GoalPointer.h"
 #include "play/MissionFeedback.h"
+#include "play/MissionGoal.h"
+#include "play/MissionVehicleMarkers.h"
 #include "play/MoveAnimation.h"
 #include "play/ParkingSpot.h"
 #include "play/PauseKey.h"
@@ -37,6 +41,10 @@ void registerPlayTypes(TypeRegistry& r) {
     r.add<FootstepSounds>("FootstepSounds");
     r.add<EngineSound>("EngineSound");
     r.add<WheelModel>("WheelModel");
+    r.add<MissionGoal>("MissionGoal");
+    r.add<GoalBeacon>("GoalBeacon");
+    r.add<GoalPointer>("GoalPointer");
+    r.add<MissionVehicleMarkers>("MissionVehicleMarkers");
 }
 
 }  // namespace mb
