@@ -45,8 +45,9 @@ public:
     void setTarget(Transform* target);
     Transform* target() const;
 
-    // The icons drawn over the map, in order (later ones on top).
-    void setIcons(std::vector<MinimapIcon> icons) { icons_ = std::move(icons); }
+    // The icons drawn over the map, in order (later ones on top). A copy, into storage kept from
+    // the last time.
+    void setIcons(const std::vector<MinimapIcon>& icons) { icons_ = icons; }
     const std::vector<MinimapIcon>& icons() const { return icons_; }
 
     void onEnable() override;

@@ -96,7 +96,7 @@ void GoalPointer::lateUpdate() {
     const float tanY = std::tan(std::clamp(cam->fieldOfView, 1.0f, 179.0f) * 0.5f * kDegToRad);
 
     const float d = b->distance();
-    const std::string distance = d >= 0.0f ? distanceText(d) : std::string();
+    const std::string distance = d >= 0.0f ? distanceText(d) : std::string();  // short: no allocation
     const Color colour = b->colorOf(b->kind);
     const bool inFront = local.z > std::max(cam->nearClip, 0.01f);
     // Where it projects, in fractions of the screen (origin bottom left).
@@ -113,10 +113,11 @@ void GoalPointer::lateUpdate() {
     if (inFront && across(fx, fy) <= 1.0f) {
         onEdge = false;
         const std::string& verb = b->kind == GoalKind::Vehicle ? vehicleText : b->kind == GoalKind::Zone ? zoneText : enemyText;
-        std::string words = std::string("\u25B2 ") + verb;
-        if (!distance.empty()) words += "  " + distance;
+        words_.assign("\u25B2 ");
+        words_ += verb;
+        if (!distance.empty()) words_.append("  ").append(distance);
         place(fx, fy, kTagDrop);
-        say(words, colour);
+        say(words_, colour);
         return;
     }
 
@@ -132,7 +133,9 @@ void GoalPointer::lateUpdate() {
     const float k = 1.0f / across(0.5f + dx / screenW, 0.5f + dy / screenH);
     onEdge = true;
     place(0.5f + dx / screenW * k, 0.5f + dy / screenH * k, 0.0f);
-    say(std::string(arrowFor(dx, dy)) + (distance.empty() ? "" : "  " + distance), colour);
+    words_.assign(arrowFor(dx, dy));
+    if (!distance.empty()) words_.append("  ").append(distance);
+    say(words_, colour);
 }
 
 void GoalPointer::reflect(TypeBuilder<GoalPointer>& t) {

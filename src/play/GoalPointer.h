@@ -57,6 +57,7 @@ private:
     void say(const std::string& words, Color colour);
 
     std::vector<Ref<Camera>> cameras_;  // the scene's cameras, active or not, found at the start
+    std::string words_;                 // what the tag says, built in place every frame
 };
 
 }  // namespace mb

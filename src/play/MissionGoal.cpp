@@ -129,14 +129,12 @@ void MissionGoal::learn(GameObject& level) {
             spawnedTags_.push_back(t->tag());
 }
 
-std::vector<GameObject*> MissionGoal::wantedBy(const Zone& z) const {
-    std::vector<GameObject*> out;
+void MissionGoal::addWantedBy(const Zone& z, std::vector<GameObject*>& out) const {
     auto add = [&](GameObject* v) {
         if (shown(v) && !v->compareTag(kTraffic) && std::find(out.begin(), out.end(), v) == out.end()) out.push_back(v);
     };
     if (WaitBarZone* zone = z.zone.get()) add(namedVehicle(*zone));
     for (const Ref<GameObject>& v : z.collects) add(v.get());
-    return out;
 }
 
 void MissionGoal::collectEnemies(std::vector<GameObject*>& out) const {
@@ -153,38 +151,39 @@ void MissionGoal::refresh() {
     lastControlled_ = me;
     wanted_.clear();
     goal_.reset();
+    for (auto* list : {&openZones_, &zonesForMe_, &bareZones_, &vehicles_, &enemiesNow_}) list->clear();
     GameObject* level = levelRoot();
     if (level && level_.get() != level) learn(*level);
 
-    std::vector<GameObject*> openZones, zonesForMe, bareZones, vehicles, enemies;
     if (level) {
-        collectEnemies(enemies);
+        collectEnemies(enemiesNow_);
         for (const Zone& z : zones_) {
             WaitBarZone* zone = z.zone.get();
             if (!zone || !open(*zone)) continue;
-            openZones.push_back(&zone->gameObject());
-            std::vector<GameObject*> wants = wantedBy(z);
-            if (wants.empty()) bareZones.push_back(&zone->gameObject());
-            if (me && std::find(wants.begin(), wants.end(), me) != wants.end()) zonesForMe.push_back(&zone->gameObject());
-            for (GameObject* v : wants) {
+            openZones_.push_back(&zone->gameObject());
+            wants_.clear();
+            addWantedBy(z, wants_);
+            if (wants_.empty()) bareZones_.push_back(&zone->gameObject());
+            if (me && std::find(wants_.begin(), wants_.end(), me) != wants_.end()) zonesForMe_.push_back(&zone->gameObject());
+            for (GameObject* v : wants_) {
                 if (std::find(wanted_.begin(), wanted_.end(), v) != wanted_.end()) continue;
                 wanted_.push_back(v);
-                if (v != me) vehicles.push_back(v);
+                if (v != me) vehicles_.push_back(v);
             }
         }
     }
     const Vec3 from = me ? me->transform().position() : lastPosition_;
     if (me) lastPosition_ = from;
-    if (GameObject* e = nearest(enemies, from)) {
+    if (GameObject* e = nearest(enemiesNow_, from)) {
         goal_ = e;
         kind_ = GoalKind::Enemy;
-    } else if (GameObject* z = nearest(zonesForMe, from)) {
+    } else if (GameObject* z = nearest(zonesForMe_, from)) {
         goal_ = z;
         kind_ = GoalKind::Zone;
-    } else if (GameObject* v = nearest(vehicles, from)) {
+    } else if (GameObject* v = nearest(vehicles_, from)) {
         goal_ = v;
         kind_ = GoalKind::Vehicle;
-    } else if (GameObject* b = nearest(bareZones, from)) {
+    } else if (GameObject* b = nearest(bareZones_, from)) {
         goal_ = b;
         kind_ = GoalKind::Zone;
     }
@@ -194,25 +193,25 @@ void MissionGoal::refresh() {
         b->kind = kind_;
         b->origin = me;
     }
-    showOnMinimap(openZones, enemies);
+    showOnMinimap();
 }
 
-void MissionGoal::showOnMinimap(const std::vector<GameObject*>& openZones, const std::vector<GameObject*>& enemies) {
+void MissionGoal::showOnMinimap() {
     Minimap* map = minimap.get();
     if (!map) return;
     GoalBeacon* b = beacon.get();
     auto colour = [&](GoalKind k) { return b ? b->colorOf(k) : Color{1, 1, 1, 1}; };
-    GameObject* me = controlled();
-    std::vector<MinimapIcon> icons;
+    GameObject* me = lastControlled_.get();
+    icons_.clear();
     auto add = [&](GameObject* o, GoalKind k, MinimapIcon::Shape shape, float size) {
         if (o == goal_.get() || o == me) return;
-        icons.push_back({o, shape, colour(k), size, false});
+        icons_.push_back({o, shape, colour(k), size, false});
     };
-    for (GameObject* z : openZones) add(z, GoalKind::Zone, MinimapIcon::Shape::Square, 8.0f);
+    for (GameObject* z : openZones_) add(z, GoalKind::Zone, MinimapIcon::Shape::Square, 8.0f);
     for (const Ref<GameObject>& v : wanted_) add(v.get(), GoalKind::Vehicle, MinimapIcon::Shape::Square, 6.0f);
-    for (GameObject* e : enemies) add(e, GoalKind::Enemy, MinimapIcon::Shape::Square, 6.0f);
-    if (GameObject* g = goal_.get()) icons.push_back({g, MinimapIcon::Shape::Diamond, colour(kind_), 13.0f, true});
-    map->setIcons(std::move(icons));
+    for (GameObject* e : enemiesNow_) add(e, GoalKind::Enemy, MinimapIcon::Shape::Square, 6.0f);
+    if (GameObject* g = goal_.get()) icons_.push_back({g, MinimapIcon::Shape::Diamond, colour(kind_), 13.0f, true});
+    map->setIcons(icons_);
 }
 
 void MissionGoal::update() {

@@ -23,12 +23,12 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/Minimap.h"
 #include "play/GoalBeacon.h"
 
 namespace mb {
 
 class Damageable;
-class Minimap;
 class VehicleUser;
 class WaitBarZone;
 
@@ -59,9 +59,10 @@ private:
     };
     GameObject* levelRoot() const;
     void learn(GameObject& level);
-    std::vector<GameObject*> wantedBy(const Zone& z) const;
+    // Appends the vehicles the zone wants to `out` (each once).
+    void addWantedBy(const Zone& z, std::vector<GameObject*>& out) const;
     void collectEnemies(std::vector<GameObject*>& out) const;
-    void showOnMinimap(const std::vector<GameObject*>& openZones, const std::vector<GameObject*>& enemies);
+    void showOnMinimap();
 
     Ref<GameObject> level_;  // the set-up object learnt
     std::vector<Zone> zones_;
@@ -70,6 +71,9 @@ private:
     std::vector<Ref<GameObject>> wanted_;
     Ref<GameObject> goal_;
     GoalKind kind_ = GoalKind::Zone;
+    // Kept between looks so that a look allocates nothing once they have grown.
+    std::vector<GameObject*> openZones_, zonesForMe_, bareZones_, vehicles_, enemiesNow_, wants_;
+    std::vector<MinimapIcon> icons_;
     Ref<GameObject> lastControlled_;
     Vec3 lastPosition_;  // of what the player controlled last (during a form change: none)
     float sinceLook_ = 1e9f;

@@ -1,5 +1,7 @@
 #include "play/MissionVehicleMarkers.h"
 
+#include <string>
+
 #include "platform/Physics.h"
 #include "platform/Reflection.h"
 #include "platform/World.h"
@@ -31,19 +33,19 @@ GameObject* MissionVehicleMarkers::markerOf(const GameObject& vehicle) const {
 void MissionVehicleMarkers::lateUpdate() {
     MissionGoal* m = mission.get();
     GameObject* driven = m ? m->controlled() : nullptr;
-    std::vector<GameObject*> vehicles;
+    vehicles_.clear();
     if (m)
         for (const Ref<GameObject>& v : m->wantedVehicles())
-            if (GameObject* o = v.get(); o && o != driven && o->activeInHierarchy()) vehicles.push_back(o);
+            if (GameObject* o = v.get(); o && o != driven && o->activeInHierarchy()) vehicles_.push_back(o);
 
     std::erase_if(shown_, [](const Shown& s) { return !s.copy.present(); });
     std::size_t used = 0;
-    for (GameObject* v : vehicles) {
+    for (GameObject* v : vehicles_) {
         if (used == shown_.size()) {
             GameObject* original = marker.get();
             if (!original) break;
             GameObject& copy = world().instantiate(*original, above(*v, clearance), Quat::identity());
-            copy.setName(original->name());
+            copy.setName(original->name() + " " + std::to_string(shown_.size() + 1));
             shown_.push_back({v, &copy});
         }
         Shown& s = shown_[used++];

@@ -3,7 +3,8 @@
 // zones name), so that a mission car never looks like a traffic car: a copy of `marker` floats
 // `clearance` metres above the vehicle's body while the vehicle is shown and nobody drives it.
 // Copies are made when first needed and kept for reuse; a vehicle that is no longer wanted (parked,
-// collected, driven) loses its marker. Traffic is never wanted, so it never carries one.
+// collected, driven) loses its marker. Traffic is never wanted, so it never carries one. The copies
+// are top-level objects named after the template, numbered: "Mission Vehicle Marker 1", ...
 
 #include <vector>
 
@@ -36,6 +37,7 @@ public:
 
 private:
     std::vector<Shown> shown_;
+    std::vector<GameObject*> vehicles_;  // this frame's, kept so that a frame allocates nothing
 };
 
 }  // namespace mb

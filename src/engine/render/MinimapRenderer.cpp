@@ -128,16 +128,16 @@ int MinimapRenderer::draw(World& world, int width, int height) {
         drawTriangles(worldVbo_, worldCount_);
         ++calls;
     }
-    std::vector<MapVertex> overlay = minimapOverlay(*map, view, placed->scale);
-    if (!overlay.empty()) {
-        upload(overlayVbo_, overlay, GL_STREAM_DRAW);
+    minimapOverlay(*map, view, placed->scale, overlay_);
+    if (!overlay_.empty()) {
+        upload(overlayVbo_, overlay_, GL_STREAM_DRAW);
         glUniform2f(centre_, 0.0f, 0.0f);
         glUniform2f(turn_, 1.0f, 0.0f);
         glUniform1f(scale_, 1.0f);
         glUniform2f(origin_, 0.0f, 0.0f);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        drawTriangles(overlayVbo_, static_cast<GLsizei>(overlay.size()));
+        drawTriangles(overlayVbo_, static_cast<GLsizei>(overlay_.size()));
         glDisable(GL_BLEND);
         ++calls;
     }

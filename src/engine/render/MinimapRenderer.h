@@ -5,8 +5,10 @@
 // more. No second camera: the 3D scene is not drawn again. Needs a current GL ES 3.0 context.
 
 #include <string>
+#include <vector>
 
 #include "engine/render/Gl.h"
+#include "engine/render/MinimapShapes.h"
 
 namespace mb {
 
@@ -36,6 +38,7 @@ private:
     const Minimap* builtForMap_ = nullptr;
     bool failed_ = false;               // the shader did not build: nothing is drawn
     std::string error_;
+    std::vector<MapVertex> overlay_;    // this frame's icons, kept for the next
 };
 
 }  // namespace mb

@@ -20,6 +20,7 @@ struct Footprint {
     std::vector<MapVertex> triangles;
 };
 
+// A convex ring of world points as a fan of triangles on the ground (x, z).
 void fan(std::vector<MapVertex>& out, const std::vector<Vec3>& ring, Color c) {
     for (std::size_t i = 1; i + 1 < ring.size(); ++i)
         for (const Vec3& p : {ring[0], ring[i], ring[i + 1]}) out.push_back({p.x, p.z, c});
@@ -58,40 +59,42 @@ void collect(GameObject& o, bool staticAbove, std::vector<Footprint>& out) {
     for (Transform* child : o.transform().children()) collect(child->gameObject(), isStatic, out);
 }
 
-// A convex outline round (x, y), turned by `angle` (radians, counter-clockwise), as a fan.
-void shape(std::vector<MapVertex>& out, float x, float y, float angle, const std::vector<Vec3>& corners, Color c) {
+// A convex outline of `n` corners, scaled by `k`, turned by `angle` (radians, counter-clockwise)
+// and placed at (x, y), as a fan of triangles.
+void shape(std::vector<MapVertex>& out, float x, float y, float angle, const Vec3* corners, int n, float k, Color c) {
     const float cs = std::cos(angle), sn = std::sin(angle);
-    std::vector<Vec3> ring;
-    for (const Vec3& p : corners) ring.push_back({x + p.x * cs - p.y * sn, 0, y + p.x * sn + p.y * cs});
-    fan(out, ring, c);
-}
-
-std::vector<Vec3> scaled(std::vector<Vec3> corners, float s) {
-    for (Vec3& p : corners) p = p * s;
-    return corners;
+    auto at = [&](int i) {
+        const Vec3 p = corners[i] * k;
+        return MapVertex{x + p.x * cs - p.y * sn, y + p.x * sn + p.y * cs, c};
+    };
+    for (int i = 1; i + 1 < n; ++i) {
+        out.push_back(at(0));
+        out.push_back(at(i));
+        out.push_back(at(i + 1));
+    }
 }
 
 void ringShape(std::vector<MapVertex>& out, float x, float y, float outer, float inner, Color c) {
     constexpr int sides = 12;
     for (int i = 0; i < sides; ++i) {
         float a0 = 2.0f * kPi * static_cast<float>(i) / sides, a1 = 2.0f * kPi * static_cast<float>(i + 1) / sides;
-        Vec3 o0{x + outer * std::cos(a0), y + outer * std::sin(a0), 0}, o1{x + outer * std::cos(a1), y + outer * std::sin(a1), 0};
-        Vec3 i0{x + inner * std::cos(a0), y + inner * std::sin(a0), 0}, i1{x + inner * std::cos(a1), y + inner * std::sin(a1), 0};
-        for (const Vec3& p : {o0, o1, i1, o0, i1, i0}) out.push_back({p.x, p.y, c});
+        MapVertex o0{x + outer * std::cos(a0), y + outer * std::sin(a0), c}, o1{x + outer * std::cos(a1), y + outer * std::sin(a1), c};
+        MapVertex i0{x + inner * std::cos(a0), y + inner * std::sin(a0), c}, i1{x + inner * std::cos(a1), y + inner * std::sin(a1), c};
+        for (const MapVertex& v : {o0, o1, i1, o0, i1, i0}) out.push_back(v);
     }
 }
 
 void icon(std::vector<MapVertex>& out, const MinimapIcon& i, float x, float y, float size) {
     const float r = size * 0.5f;
-    const std::vector<Vec3> square{{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    static const Vec3 square[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
     switch (i.shape) {
         case MinimapIcon::Shape::Diamond:
-            shape(out, x, y, kPi / 4, scaled(square, r * 0.75f + 1.5f), kOutline);
-            shape(out, x, y, kPi / 4, scaled(square, r * 0.75f), i.color);
+            shape(out, x, y, kPi / 4, square, 4, r * 0.75f + 1.5f, kOutline);
+            shape(out, x, y, kPi / 4, square, 4, r * 0.75f, i.color);
             break;
         case MinimapIcon::Shape::Square:
-            shape(out, x, y, 0, scaled(square, r + 1.5f), kOutline);
-            shape(out, x, y, 0, scaled(square, r), i.color);
+            shape(out, x, y, 0, square, 4, r + 1.5f, kOutline);
+            shape(out, x, y, 0, square, 4, r, i.color);
             break;
         case MinimapIcon::Shape::Ring:
             ringShape(out, x, y, r + 1.5f, r * 0.45f - 1.0f, kOutline);
@@ -136,8 +139,8 @@ Vec3 MinimapView::toScreen(Vec3 p) const {
             frameY + frameHeight * 0.5f + (dx * sn + dz * cs) * pixelsPerMetre, 0};
 }
 
-std::vector<MapVertex> minimapOverlay(const Minimap& map, const MinimapView& view, float uiScale) {
-    std::vector<MapVertex> out;
+void minimapOverlay(const Minimap& map, const MinimapView& view, float uiScale, std::vector<MapVertex>& out) {
+    out.clear();
     const float midX = view.frameX + view.frameWidth * 0.5f, midY = view.frameY + view.frameHeight * 0.5f;
     for (const MinimapIcon& i : map.icons()) {
         const GameObject* o = i.object.get();
@@ -160,18 +163,18 @@ std::vector<MapVertex> minimapOverlay(const Minimap& map, const MinimapView& vie
     if (const Transform* t = map.target()) {
         Vec3 f = t->forward();
         float heading = f.x * f.x + f.z * f.z > 1e-8f ? std::atan2(f.x, f.z) : 0.0f;
-        // Screen angle: the world's heading turned with the map (0 is up, clockwise positive).
-        float angle = -(heading - view.rotation);
+        // On the screen the arrow turns clockwise by the heading less the map's own turn.
+        float angle = view.rotation - heading;
         Vec3 at = view.toScreen(t->position());
-        const std::vector<Vec3> arrow{{0, 1.1f, 0}, {-0.75f, -0.8f, 0}, {0, -0.35f, 0}, {0.75f, -0.8f, 0}};
-        const float s = 7.0f * uiScale;
-        // The arrow is concave at its back: two triangles, tip-left-notch and tip-notch-right.
+        // Concave at its back: two triangles, tip-left-notch and tip-notch-right.
+        static const Vec3 left[3] = {{0, 1.1f, 0}, {-0.75f, -0.8f, 0}, {0, -0.35f, 0}};
+        static const Vec3 right[3] = {{0, 1.1f, 0}, {0, -0.35f, 0}, {0.75f, -0.8f, 0}};
+        const float s = 8.0f * uiScale;
         for (auto [k, c] : {std::pair{s + 2.0f, kOutline}, std::pair{s, map.playerColor}}) {
-            shape(out, at.x, at.y, angle, scaled({arrow[0], arrow[1], arrow[2]}, k), c);
-            shape(out, at.x, at.y, angle, scaled({arrow[0], arrow[2], arrow[3]}, k), c);
+            shape(out, at.x, at.y, angle, left, 3, k, c);
+            shape(out, at.x, at.y, angle, right, 3, k, c);
         }
     }
-    return out;
 }
 
 }  // namespace mb

@@ -37,7 +37,8 @@ struct MinimapView {
     Vec3 toScreen(Vec3 world) const;
 };
 
-// The player's arrow and the icons, in screen pixels. `uiScale` scales the icons' sizes.
-std::vector<MapVertex> minimapOverlay(const Minimap& map, const MinimapView& view, float uiScale);
+// The icons and the player's arrow (last, on top), in screen pixels, into `out` (cleared first).
+// `uiScale` scales the icons' sizes.
+void minimapOverlay(const Minimap& map, const MinimapView& view, float uiScale, std::vector<MapVertex>& out);
 
 }  // namespace mb

@@ -1,0 +1,59 @@
+// The check rules of the play scene's markers: a material per kind of goal for the beacon, a
+// rectangle for the HUD's pointer to move and for the minimap to fill.
+
+#include <gtest/gtest.h>
+
+#include "DataTestSupport.h"
+#include "data/CheckRules.h"
+#include "data/MarkerRules.h"
+#include "data/SceneLibrary.h"
+#include "platform/Assets.h"
+#include "play/PlayTypes.h"
+
+namespace mb {
+namespace {
+
+class MarkerRulesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::registerTestTypes();
+        registerPlayTypes(TypeRegistry::global());
+        addMarkerRules(rules);
+    }
+
+    std::string check(const std::string& objects) {
+        folder.writeSettings({"case"}, 3);
+        const auto path = folder.write("scenes/case.json", "{\"objects\": [" + objects + "]}");
+        library = std::make_unique<SceneLibrary>(folder.path(), assets);
+        library->setRules(rules);
+        std::string s;
+        for (const Diagnostic& d : library->checkFile(path)) s += d.message + "\n";
+        return s;
+    }
+
+    test::DataFolder folder;
+    Assets assets;
+    CheckRules rules;
+    std::unique_ptr<SceneLibrary> library;
+};
+
+TEST_F(MarkerRulesTest, TheBeaconHasAMaterialPerKindOfGoal) {
+    EXPECT_EQ(check(R"({"components": [{"type": "GoalBeacon", "fields": {
+        "columnMaterials": ["metal", "red", "metal"], "iconMaterials": ["red", "red", "metal"]}}]})"), "");
+    EXPECT_EQ(check(R"({"components": [{"type": "GoalBeacon", "fields": {"columnMaterials": ["metal", "red"],
+        "iconMaterials": ["red", "red", "metal"]}}]})"),
+              "GoalBeacon.columnMaterials: expected 3 entries, found 2\n");
+}
+
+TEST_F(MarkerRulesTest, ThePointerAndTheMinimapNeedARectangle) {
+    EXPECT_EQ(check(R"({"id": "p", "components": [{"type": "GoalPointer"}]})"),
+              "GoalPointer on @p: its object has no UiRect (the pointer moves by its anchors)\n");
+    EXPECT_EQ(check(R"({"components": [{"type": "UiRect"}, {"type": "GoalPointer"}]})"), "");
+    EXPECT_EQ(check(R"({"id": "f"}, {"components": [{"type": "Minimap", "fields": {"frame": "@f"}}]})"),
+              "Minimap.frame: @f has no UiRect (the map fills its rectangle)\n");
+    EXPECT_EQ(check(R"({"id": "f", "components": [{"type": "UiRect"}]}, {"components": [{"type": "Minimap", "fields": {"frame": "@f"}}]})"), "");
+    EXPECT_EQ(check(R"({"components": [{"type": "Minimap"}]})"), "");  // no frame: no map drawn
+}
+
+}  // namespace
+}  // namespace mb
