@@ -1,10 +1,14 @@
 #include "play/GoalBeacon.h"
 
+#include <cmath>
 #include <cstddef>
 
+#include "platform/Camera.h"
 #include "platform/Material.h"
 #include "platform/Reflection.h"
 #include "platform/Renderer.h"
+#include "platform/World.h"
+#include "play/PlayerView.h"
 
 namespace mb {
 
@@ -59,12 +63,33 @@ void GoalBeacon::dress() {
     dressed_ = true;
 }
 
+void GoalBeacon::start() { cameras_ = sceneCameras(world()); }
+
+// On the goal, or nearer the camera scaled down by as much (the same on the screen), the column
+// and the icon thinned less, so that a far goal still shows a few pixels wide.
+void GoalBeacon::stand(Vec3 at) {
+    float scale = 1.0f;
+    if (Camera* cam = playerView(cameras_)) {
+        const Vec3 eye = cam->transform().position();
+        const float d = mb::distance(at, eye);
+        if (d > nearDistance && nearDistance > 0.0f) {
+            scale = nearDistance / d;
+            at = eye + (at - eye) * scale;
+        }
+    }
+    transform().setPositionAndRotation(at, Quat::identity());
+    transform().setLocalScale({scale, scale, scale});
+    const float thick = 1.0f / std::sqrt(scale);  // the parts' own scale: sqrt(scale) in the world
+    if (GameObject* c = column.get()) c->transform().setLocalScale({thick, 1.0f, thick});
+    if (GameObject* i = icon.get()) i->transform().setLocalScale({thick, thick, thick});
+}
+
 void GoalBeacon::lateUpdate() {
     GameObject* t = shownTarget();
     show(t != nullptr);
     if (!t) return;
     dress();
-    transform().setPositionAndRotation(t->transform().position(), Quat::identity());
+    stand(t->transform().position());
     if (GameObject* i = icon.get()) i->transform().setLocalPosition({0.0f, iconHeight, 0.0f});
 }
 
@@ -77,6 +102,7 @@ void GoalBeacon::reflect(TypeBuilder<GoalBeacon>& t) {
         .field("column", &GoalBeacon::column)
         .field("icon", &GoalBeacon::icon)
         .field("iconHeight", &GoalBeacon::iconHeight)
+        .field("nearDistance", &GoalBeacon::nearDistance)
         .field("columnMaterials", &GoalBeacon::columnMaterials)
         .field("iconMaterials", &GoalBeacon::iconMaterials);
 }

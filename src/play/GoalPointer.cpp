@@ -10,6 +10,7 @@
 #include "platform/UiRect.h"
 #include "platform/World.h"
 #include "play/GoalBeacon.h"
+#include "play/PlayerView.h"
 
 namespace mb {
 
@@ -35,27 +36,11 @@ std::string GoalPointer::distanceText(float metres) {
     return buffer;
 }
 
-void GoalPointer::start() {
-    for (GameObject* root : world().roots())
-        for (Camera* c : root->getComponentsInChildren<Camera>(true)) cameras_.push_back(c);
-}
+void GoalPointer::start() { cameras_ = sceneCameras(world()); }
 
-// The full-screen perspective camera drawn last (the highest depth; later in the scene among
-// equals): the one whose picture the player sees.
 Camera* GoalPointer::view() {
     if (Camera* c = camera.get(); c && c->enabled() && c->gameObject().activeInHierarchy()) return c;
-    Camera* best = nullptr;
-    float bestArea = 0.0f;
-    for (const Ref<Camera>& ref : cameras_) {
-        Camera* c = ref.get();
-        if (!c || !c->enabled() || !c->gameObject().activeInHierarchy() || c->orthographic) continue;
-        float area = c->viewportWidth * c->viewportHeight;
-        if (!best || area > bestArea + 1e-6f || (std::fabs(area - bestArea) <= 1e-6f && c->depth >= best->depth)) {
-            best = c;
-            bestArea = area;
-        }
-    }
-    return best;
+    return playerView(cameras_);
 }
 
 void GoalPointer::hide() {

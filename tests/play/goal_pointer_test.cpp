@@ -2,6 +2,7 @@
 // looking along +z, a goal placed round it, the pointer on a canvas.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "app/RegisterTypes.h"
@@ -159,6 +160,19 @@ TEST_F(GoalPointerTest, BeaconStandsOnItsTargetInTheKindsMaterials) {
     EXPECT_TRUE(beacon->column->activeSelf());
     player->transform().setPosition({12, 30, -3});
     EXPECT_FLOAT_EQ(beacon->distance(), 4.0f);  // along the ground
+
+    // Far from the camera: drawn nearer on the line to the goal, as much lower, less thin.
+    camera->transform().setPosition({0, 10, 0});
+    goal->transform().setPosition({0, 0, 450});
+    frame();
+    const float k = beacon->nearDistance / std::sqrt(450.0f * 450.0f + 100.0f);
+    EXPECT_NEAR(beacon->transform().position().z, 450.0f * k, 1e-3f);
+    EXPECT_NEAR(beacon->transform().position().y, 10.0f - 10.0f * k, 1e-3f);
+    EXPECT_NEAR(beacon->transform().localScale().y, k, 1e-5f);
+    EXPECT_NEAR(beacon->column->transform().lossyScale().x, std::sqrt(k), 1e-4f);  // thinned less
+    EXPECT_NEAR(beacon->column->transform().lossyScale().y, k, 1e-5f);
+    EXPECT_NEAR(beacon->distance(), std::sqrt(12.0f * 12.0f + 453.0f * 453.0f), 1e-2f);  // the real one, from the player
+
     goal->setActive(false);
     frame();
     EXPECT_FALSE(beacon->column->activeSelf());
