@@ -4,11 +4,13 @@
 
 #include "app/RegisterTypes.h"
 #include "data/SceneLibrary.h"
+#include "engine/ads/HouseAds.h"
 #include "engine/input/InputMapFile.h"
 #include "engine/physics/BulletPhysics.h"
 #include "engine/prefs/PreferencePath.h"
 #include "engine/prefs/SettingsFile.h"
 #include "engine/prefs/SqlitePreferences.h"
+#include "engine/ui/UiNavigation.h"
 #include "platform/Assets.h"
 #include "platform/Input.h"
 #include "platform/GameSettings.h"
@@ -62,12 +64,17 @@ bool Game::openAssets(std::string& error) {
     world_->setSceneSource(scenes_.get());
     world_->setBuildList(scenes_->buildList());
     loadInput();
+    // The keys on menus and panels, after the input map has read the frame's keys.
+    world_->service<UiNavigation>();
     readSettings();
+    // The game's own ads, in every run: what a player sees, scenarios count.
+    world_->ads().setNetwork(&world_->service<HouseAds>());
     return true;
 }
 
 void Game::loadInput() {
     // Every run plays through the input map, so that scenarios drive the same keys a player does.
+    world_->service<Input>();
     std::error_code ec;
     const fs::path file = options_.assetDir / "input.json";
     if (!fs::exists(file, ec)) return;

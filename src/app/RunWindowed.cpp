@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "data/SceneLibrary.h"
-#include "engine/ads/HouseAds.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/ControllerMappings.h"
 #include "engine/input/InputSystem.h"
@@ -33,7 +32,7 @@
 #include "engine/system/UserFolders.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/ImGuiGui.h"
-#include "engine/ui/UiFocus.h"
+#include "engine/ui/UiNavigation.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiPointer.h"
 #include "engine/ui/UiRenderer.h"
@@ -250,8 +249,6 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     UiPointer pointer;
     PointerBridge bridge(world, *window, pointer);
     const double uiShadersMs = millisecondsSince(phaseStart) - sceneShadersMs;
-    // The game's own ads, drawn over the scenes.
-    world.ads().setNetwork(&world.service<HouseAds>());
     // Mouse look: a click in the view captures the pointer, Escape lets it go.
     PointerCapture pointerCapture([](bool on) { return SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) == 0; });
     // Outside addresses open in the desktop's browser.
@@ -282,13 +279,8 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     }
     phaseDone("scene load");
 
-    // Keyboard and gamepad on the menus, after the input map has read this frame's keys.
-    UiFocus focus;
-    world.addSystem(SystemPhase::Input, [&](World& w) {
-        if (!UiFocus::anyPressed(input.input())) return;
-        focus.step(input.input(), layoutUi(w, static_cast<float>(window->drawableWidth()),
-                                   static_cast<float>(window->drawableHeight())));
-    });
+    // Keyboard and gamepad on the menus and panels (the game's navigation) on the window's pixels.
+    UiNavigation& navigation = world.service<UiNavigation>();
 
     float frameStep = 1.0f / 60.0f;
     bool capture = false;
@@ -296,7 +288,7 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     world.addSystem(SystemPhase::Render, [&](World& w) {
         int dw = window->drawableWidth(), dh = window->drawableHeight();
         scene->render(w, dw, dh, w.time().deltaTime());
-        if (ui) ui->draw(layoutUi(w, static_cast<float>(dw), static_cast<float>(dh)), &pointer, dw, dh, &focus);
+        if (ui) ui->draw(layoutUi(w, static_cast<float>(dw), static_cast<float>(dh)), &pointer, dw, dh, &navigation.focus());
     });
     world.addSystem(SystemPhase::Present, [&](World&) {
         if (capture) picture = readFramebuffer(window->drawableWidth(), window->drawableHeight());
@@ -360,9 +352,12 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
                          (run.seconds && world.time().timePrecise() + step >= *run.seconds);
         capture = lastFrame && run.screenshot.has_value();
 
-        // Only where a camera follows the player, and not while the game stands still or a finger plays.
-        pointerCapture.allow(world.time().timeScale() > 0.0f && !world.service<Input>().touchInUse() &&
-                      world.findFirst<FollowCamera>() != nullptr);
+        navigation.setScreen(static_cast<float>(window->drawableWidth()), static_cast<float>(window->drawableHeight()));
+        // Only where a camera follows the player, and not while the game stands still, a panel or
+        // an ad waits for the player, or a finger plays.
+        const Input& playerInput = world.service<Input>();
+        pointerCapture.allow(world.time().timeScale() > 0.0f && !world.time().held() && !playerInput.blocked() &&
+                             !playerInput.touchInUse() && world.findFirst<FollowCamera>() != nullptr);
         world.frame(step);
         if (frame < static_cast<std::int64_t>(run.presses.size()) && !press(game, run.presses[static_cast<std::size_t>(frame)], err)) {
             status = 1;

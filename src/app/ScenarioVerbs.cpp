@@ -812,15 +812,16 @@ bool expectPref(const Words& a, ScenarioStep& step, std::string& error) {
 }
 
 bool expectAds(const Words& a, ScenarioStep& step, std::string& error) {
-    static const char* usage = "expect ads interstitial|banner|bannerhide|initialize|bannervisible == VALUE";
+    static const char* usage = "expect ads interstitial|shown|banner|bannerhide|initialize|bannervisible == VALUE";
     if (a.size() < 2) {
         error = std::string("usage: ") + usage;
         return false;
     }
     std::string kind = a[0].text;
     bool visible = kind == "bannervisible";
-    if (!visible && kind != "interstitial" && kind != "banner" && kind != "bannerhide" && kind != "initialize") {
-        error = "\"" + kind + "\" is not an ad count: use interstitial, banner, bannerhide, initialize or bannervisible";
+    if (!visible && kind != "interstitial" && kind != "shown" && kind != "banner" && kind != "bannerhide" &&
+        kind != "initialize") {
+        error = "\"" + kind + "\" is not an ad count: use interstitial, shown, banner, bannerhide, initialize or bannervisible";
         return false;
     }
     Check check;
@@ -829,10 +830,12 @@ bool expectAds(const Words& a, ScenarioStep& step, std::string& error) {
         AdService& ads = run.world().ads();
         if (visible) return check.against("the banner visible", ads.bannerVisible());
         int n = kind == "interstitial" ? ads.interstitialCount()
+                : kind == "shown"      ? ads.interstitialShownCount()
                 : kind == "banner"     ? ads.bannerShowCount()
                 : kind == "bannerhide" ? ads.bannerHideCount()
                                        : ads.initializeCount();
-        return check.against(kind + " ads", static_cast<std::int64_t>(n));
+        return check.against(kind == "shown" ? std::string("interstitial ads shown") : kind + " ads",
+                             static_cast<std::int64_t>(n));
     };
     return true;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "combat/FlightOnDead.h"
+#include "level/FailReasons.h"
 #include "level/levelmanager.h"
 #include "platform/Audio.h"
 #include "platform/Physics.h"
@@ -86,7 +87,7 @@ void DamageManager::Dead() {
 
 void DamageManager::waitfail() {
     world().log().info("Player is dead: the level fails");
-    if (levelmanager* lm = levelmanager::instance.get()) lm->failcall();
+    if (levelmanager* lm = levelmanager::instance.get()) lm->fail(failreason::kDestroyed);
     else world().log().warning("DamageManager: no level manager to fail the level");
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "level/RunWideValues.h"
 #include "platform/Damageable.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Slider.h"
@@ -29,7 +30,7 @@ public:
 
     // The player's health, shared by every form and kept for the whole run (scene loads included).
     // 0 when the program starts; the level manager sets it at every level set-up.
-    static inline std::int32_t playerHP = 0;
+    static inline std::int32_t& playerHP = runwide::playerHP;
 
     std::vector<std::shared_ptr<AudioClip>> HitSound;  // one is played per hit, at random
     Ref<GameObject> Effect;       // optional: copied at the death

@@ -8,6 +8,7 @@
 #include "platform/Environment.h"
 #include "platform/Image.h"
 #include "platform/Minimap.h"
+#include "platform/ModalPanel.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Physics.h"
 #include "platform/Reflection.h"
@@ -37,6 +38,7 @@ void registerPlatformTypes(TypeRegistry& r) {
     r.add<Canvas>("Canvas");
     r.add<UiRect>("UiRect");
     r.add<ScrollArea>("ScrollArea");
+    r.add<ModalPanel>("ModalPanel");
     r.add<Minimap>("Minimap");
     r.add<ParticleSystem>("ParticleSystem");
     r.add<Rigidbody>("Rigidbody");

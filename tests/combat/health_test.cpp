@@ -58,6 +58,7 @@ TEST_F(Health, ThePlayerLosesTheSharedHealthMovesItsBarAndFailsTheLevelTwoSecond
     EXPECT_FALSE(world.log().contains("Player is dead"));
     frames(12);  // past 2 s, on the inactive player
     EXPECT_TRUE(world.log().contains("Player is dead"));
+    EXPECT_EQ(lm->failReason(), "Destroyed");  // what the failure panel says
 }
 
 TEST_F(Health, OncePlayerHealthIsBelowZeroNothingTakesDamage) {

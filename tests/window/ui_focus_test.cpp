@@ -10,6 +10,7 @@
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Input.h"
+#include "platform/ModalPanel.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Reflection.h"
 #include "platform/Slider.h"
@@ -57,6 +58,34 @@ protected:
     Slider* volume = nullptr;
     GameObject* coverPanel = nullptr;
 };
+
+// A modal panel on a canvas without navigation (the play scene's HUD): only its controls count,
+// its first button is focused as soon as it shows, and Escape presses its cancel button; the
+// controls beneath and the menu canvas around it are left alone.
+TEST_F(FocusTest, AModalPanelTakesTheKeysOnACanvasWithoutNavigationFocusingItsFirstButton) {
+    Button *restart = nullptr, *home = nullptr, *below = nullptr;
+    {
+        World::BuildScope scope(world);
+        GameObject& hudRoot = world.createObject("HUD");
+        hudRoot.addComponent<Canvas>().sortOrder = 5;  // above the menu, no navigation
+        below = &box(world, "Pause Button", hudRoot, {500, 300, 0}, {100, 50, 0}).addComponent<Button>();
+        GameObject& panel = box(world, "Fail Panel", hudRoot, {0, 0, 0}, {800, 400, 0});
+        restart = &box(world, "Restart", panel, {-100, -100, 0}, {150, 56, 0}).addComponent<Button>();
+        home = &box(world, "Home", panel, {100, -100, 0}, {150, 56, 0}).addComponent<Button>();
+        home->cancel = true;
+        panel.addComponent<ModalPanel>().first = restart;
+    }
+    focus.settle(ui());
+    EXPECT_EQ(focus.focusedButton(), restart);
+    focus.move(ui(), UiFocus::Direction::Right);
+    EXPECT_EQ(focus.focusedButton(), home);
+    EXPECT_FALSE(focus.move(ui(), UiFocus::Direction::Up));  // not to the pause button, nor the menu
+    EXPECT_EQ(focus.focusedButton(), home);
+    EXPECT_TRUE(focus.cancel(ui()));
+    EXPECT_EQ(home->clickCount(), 1);
+    EXPECT_EQ(quit->clickCount(), 0);
+    EXPECT_EQ(below->clickCount(), 0);
+}
 
 TEST_F(FocusTest, ArrowsMoveToTheNearestControlInThatDirection) {
     EXPECT_TRUE(focus.move(ui(), UiFocus::Direction::Down));  // nothing yet: the first control

@@ -6,6 +6,7 @@
 
 #include "platform/Button.h"
 #include "platform/Input.h"
+#include "platform/ModalPanel.h"
 #include "platform/Slider.h"
 #include "platform/UiRect.h"
 #include "platform/World.h"
@@ -17,6 +18,12 @@ float centreX(const ScreenRect& r) { return r.x + r.width * 0.5f; }
 float centreY(const ScreenRect& r) { return r.y + r.height * 0.5f; }
 
 bool pressable(const Button* b) { return b && b->interactable && b->isActiveAndEnabled(); }
+
+bool inside(const std::vector<UiElement>& ui, int element, int ancestor) {
+    for (int i = element; i >= 0; i = ui[static_cast<std::size_t>(i)].parent)
+        if (i == ancestor) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -34,11 +41,22 @@ void UiFocus::clear() {
 
 // The controls of navigation canvases that a click at their centre (kept inside what shows of
 // them) would reach, in drawing order; in a scrolling list, those of a list a click would reach.
+int UiFocus::topModal(const std::vector<UiElement>& ui) {
+    for (int i = static_cast<int>(ui.size()) - 1; i >= 0; --i)
+        if (ui[static_cast<std::size_t>(i)].modal) return i;
+    return -1;
+}
+
 std::vector<int> UiFocus::reachable(const std::vector<UiElement>& ui) const {
     std::vector<int> out;
+    const int modal = topModal(ui);
     for (std::size_t i = 0; i < ui.size(); ++i) {
         const UiElement& e = ui[i];
-        if (!e.canvas || !e.canvas->navigation) continue;
+        if (modal >= 0) {
+            if (!inside(ui, static_cast<int>(i), modal)) continue;
+        } else if (!e.canvas || !e.canvas->navigation) {
+            continue;
+        }
         const bool control = pressable(e.button) || (!e.button && e.slider && e.slider->isActiveAndEnabled());
         if (!control) continue;
         // Inside a scrolling list, a control counts while the list itself can be reached: focusing
@@ -89,6 +107,20 @@ void UiFocus::focus(const std::vector<UiElement>& ui, int index) {
         if (area.scrollArea->vertical) content->anchoredPosition.y += dy / s;
         break;
     }
+}
+
+void UiFocus::settle(const std::vector<UiElement>& ui) {
+    const int modal = topModal(ui);
+    if (modal < 0) return;
+    const std::vector<int> candidates = reachable(ui);
+    if (candidates.empty() || current(ui, candidates) >= 0) return;
+    const Button* first = ui[static_cast<std::size_t>(modal)].modal->first.get();
+    for (int i : candidates)
+        if (first && ui[static_cast<std::size_t>(i)].button == first) {
+            focus(ui, i);
+            return;
+        }
+    focus(ui, candidates.front());
 }
 
 bool UiFocus::move(const std::vector<UiElement>& ui, Direction d) {
@@ -156,6 +188,7 @@ bool UiFocus::anyPressed(const Input& input) {
 }
 
 void UiFocus::step(const Input& input, const std::vector<UiElement>& ui) {
+    settle(ui);
     if (input.pressed(Action::UiBack)) cancel(ui);
     else if (input.pressed(Action::UiSubmit)) submit(ui);
     else if (input.pressed(Action::UiUp)) move(ui, Direction::Up);

@@ -5,6 +5,10 @@
 // Escape (or B) presses the cancel button that shows on top (Back, Close, No). A control counts
 // only where a click would reach it: covered by a panel it is skipped. In a scrolling list every
 // control counts while the list can be reached, and focusing one scrolls it into view.
+//
+// While a modal panel shows (a briefing, a pause or result panel, an ad), only the controls of
+// the one on top count, on whatever canvas it is, and its `first` button is focused as soon as it
+// shows (so Enter presses it at once).
 
 #include <vector>
 
@@ -21,6 +25,9 @@ public:
 
     // The frame's menu actions (uiUp ... uiBack) on the laid-out elements.
     void step(const Input& input, const std::vector<UiElement>& ui);
+    // Keeps the focus on the modal panel on top, if one shows: its first button unless the focus
+    // is on one of its controls already. Nothing without a modal panel.
+    void settle(const std::vector<UiElement>& ui);
     // Whether any menu action was pressed this frame (else step has nothing to do).
     static bool anyPressed(const Input& input);
 
@@ -39,6 +46,7 @@ public:
 
 private:
     std::vector<int> reachable(const std::vector<UiElement>& ui) const;
+    static int topModal(const std::vector<UiElement>& ui);
     int current(const std::vector<UiElement>& ui, const std::vector<int>& candidates) const;
     void focus(const std::vector<UiElement>& ui, int element);
 
