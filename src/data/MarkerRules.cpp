@@ -12,11 +12,6 @@ void addMarkerRules(CheckRules& rules) {
         if (!c.object().has("UiRect"))
             c.error("", "GoalPointer on " + c.object().label() + ": its object has no UiRect (the pointer moves by its anchors)");
     });
-    rules.add("Minimap", [](const CheckedComponent& c, const CheckContext&) {
-        const CheckedObject* frame = c.linkedObject("frame");
-        if (frame && !frame->has("UiRect"))
-            c.error("frame", "Minimap.frame: " + frame->label() + " has no UiRect (the map fills its rectangle)");
-    });
 }
 
 }  // namespace mb

@@ -1,6 +1,6 @@
 #pragma once
 // What the markers of the play scene leave to the scene data, as check rules: the beacon's
-// per-kind materials (vehicle, zone, enemy), the HUD pointer's rectangle, the minimap's frame.
+// per-kind materials (vehicle, zone, enemy) and the HUD pointer's rectangle.
 
 namespace mb {
 

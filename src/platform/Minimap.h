@@ -19,6 +19,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/UiRect.h"
 
 namespace mb {
 
@@ -36,7 +37,7 @@ class Minimap : public Component {
 public:
     float height = 60.0f;
     bool rotateWithTarget = false;
-    Ref<GameObject> frame;  // the UI element whose rectangle the map fills
+    Ref<UiRect> frame;      // the UI element whose rectangle the map fills
     float range = 60.0f;    // metres from the middle to the top and bottom edges
     Color background{0.24f, 0.36f, 0.24f, 1.0f};  // where the static world has nothing
     Color playerColor{1.0f, 1.0f, 1.0f, 1.0f};

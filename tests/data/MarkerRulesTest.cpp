@@ -1,5 +1,5 @@
 // The check rules of the play scene's markers: a material per kind of goal for the beacon, a
-// rectangle for the HUD's pointer to move and for the minimap to fill.
+// rectangle for the HUD's pointer to move.
 
 #include <gtest/gtest.h>
 
@@ -45,14 +45,10 @@ TEST_F(MarkerRulesTest, TheBeaconHasAMaterialPerKindOfGoal) {
               "GoalBeacon.columnMaterials: expected 3 entries, found 2\n");
 }
 
-TEST_F(MarkerRulesTest, ThePointerAndTheMinimapNeedARectangle) {
+TEST_F(MarkerRulesTest, ThePointerNeedsARectangle) {
     EXPECT_EQ(check(R"({"id": "p", "components": [{"type": "GoalPointer"}]})"),
               "GoalPointer on @p: its object has no UiRect (the pointer moves by its anchors)\n");
     EXPECT_EQ(check(R"({"components": [{"type": "UiRect"}, {"type": "GoalPointer"}]})"), "");
-    EXPECT_EQ(check(R"({"id": "f"}, {"components": [{"type": "Minimap", "fields": {"frame": "@f"}}]})"),
-              "Minimap.frame: @f has no UiRect (the map fills its rectangle)\n");
-    EXPECT_EQ(check(R"({"id": "f", "components": [{"type": "UiRect"}]}, {"components": [{"type": "Minimap", "fields": {"frame": "@f"}}]})"), "");
-    EXPECT_EQ(check(R"({"components": [{"type": "Minimap"}]})"), "");  // no frame: no map drawn
 }
 
 }  // namespace

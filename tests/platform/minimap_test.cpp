@@ -57,7 +57,7 @@ TEST(Minimap, StopsWhereItIsWhenTheTargetGoes) {
 
 TEST(Minimap, TheWorldShowsTheFirstEnabledMinimapWithAFrame) {
     World w;
-    GameObject& frame = w.createObject("frame");
+    UiRect& frame = w.createObject("frame").addComponent<UiRect>();
     w.createObject("a").addComponent<Minimap>();  // never framed
     Minimap& first = w.createObject("b").addComponent<Minimap>();
     Minimap& second = w.createObject("c").addComponent<Minimap>();

@@ -200,7 +200,7 @@ TEST(MinimapRender, ThePlaySceneDrawsItsMapWithoutASecondCamera) {
     // the player's white arrow in the middle.
     Minimap* map = w.service<Minimaps>().shown();
     ASSERT_NE(map, nullptr);
-    std::optional<PlacedElement> frame = placeElement(*map->frame, static_cast<float>(width), static_cast<float>(height));
+    std::optional<PlacedElement> frame = placeElement(map->frame->gameObject(), static_cast<float>(width), static_cast<float>(height));
     ASSERT_TRUE(frame);
     GameObject* avenue = w.find("Avenue 1");
     ASSERT_NE(avenue, nullptr);

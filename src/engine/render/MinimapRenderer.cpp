@@ -90,9 +90,9 @@ void MinimapRenderer::drawTriangles(GLuint buffer, GLsizei count) {
 int MinimapRenderer::draw(World& world, int width, int height) {
     Minimap* map = world.service<Minimaps>().shown();
     if (!map || width <= 0 || height <= 0) return 0;
-    GameObject* frame = map->frame.get();
+    UiRect* frame = map->frame.get();
     std::optional<PlacedElement> placed =
-        frame ? placeElement(*frame, static_cast<float>(width), static_cast<float>(height)) : std::nullopt;
+        frame ? placeElement(frame->gameObject(), static_cast<float>(width), static_cast<float>(height)) : std::nullopt;
     if (!placed || placed->rect.width < 1.0f || placed->rect.height < 1.0f) return 0;
     if (!ensureProgram()) {
         world.log().warning("minimap: not drawn: " + error_);
