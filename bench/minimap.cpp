@@ -6,7 +6,8 @@
 // the UI is left out (it is the same in all three). BM_FlatMapAlone times the flat map by itself.
 //
 //   bench_minimap --benchmark_filter='Level/2'      one level
-//   counters: drawCalls, cameras per frame
+//   counters: drawCalls, cameras per frame; "CPU" is the whole process's (the GL's threads too),
+//   which a busy machine disturbs less than the real time
 
 #include <benchmark/benchmark.h>
 
@@ -102,6 +103,7 @@ BENCHMARK(BM_Level)
     ->ArgsProduct({{1, 2, 3, 4, 5, 6}, {Flat, OldCamera, None}})
     ->ArgNames({"level", "map"})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 // The flat map alone, drawn over the last frame: what it adds to a frame.
@@ -122,6 +124,6 @@ void BM_FlatMapAlone(benchmark::State& state) {
     }
     state.counters["drawCalls"] = calls;
 }
-BENCHMARK(BM_FlatMapAlone)->Arg(2)->ArgName("level")->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FlatMapAlone)->Arg(2)->ArgName("level")->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace

@@ -70,8 +70,10 @@ TEST_F(MinimapShapesTest, TheStaticWorldSeenFromAboveLowestFirst) {
     block("Car", nullptr, {5, 0.5f, 5}, {2, 1, 4}, {1, 0, 0, 1});                   // moves: not on the map
     block("Hidden", &city, {0, 1, 30}, {3, 3, 3}, {0, 0, 1, 1}).setActive(false);  // not shown: not either
 
-    std::vector<MapVertex> v = staticWorldFootprints(world);
+    MapWorld map = staticWorldFootprints(world);
+    const std::vector<MapVertex>& v = map.vertices;
     ASSERT_EQ(v.size(), 4u * 6u);  // four footprints of two triangles
+    ASSERT_EQ(map.pieces.size(), 4u);
     // The ground (top at 0), the road (0.04), the shed (4), the tower (20): what stands higher lies over.
     EXPECT_EQ(v[0].color.g, 0.6f);
     EXPECT_EQ(v[6].color.r, 0.2f);
@@ -85,6 +87,27 @@ TEST_F(MinimapShapesTest, TheStaticWorldSeenFromAboveLowestFirst) {
     EXPECT_NEAR(shedFoot.maxY - shedFoot.minY, 2, 1e-3f);
     EXPECT_NEAR(tower.midX(), 10, 1e-4f);
     EXPECT_NEAR(tower.maxY - tower.minY, 6, 1e-4f);
+    EXPECT_EQ(map.pieces[3].first, 18u);
+    EXPECT_NEAR(map.pieces[3].minX, 6, 1e-4f);
+
+    // A frame draws only the footprints that reach into it, in the same order: 3 m round the
+    // shed, the ground and the shed; 3 m round the road's edge, the ground, the road and the tower.
+    Minimap& minimap = world.createObject("Minimap").addComponent<Minimap>();
+    minimap.range = 2;  // a 4 m frame: it reaches 2.8 m round its middle
+    std::vector<std::uint32_t> shown;
+    minimap.transform().setPosition({-17, 0, 0});
+    visibleFootprints(map, MinimapView::of(minimap, 0, 0, 100, 100), shown);
+    ASSERT_EQ(shown.size(), 12u);
+    EXPECT_EQ(shown[0], 0u);
+    EXPECT_EQ(shown[6], 12u);
+    minimap.transform().setPosition({5, 0, 0});
+    visibleFootprints(map, MinimapView::of(minimap, 0, 0, 100, 100), shown);
+    ASSERT_EQ(shown.size(), 18u);
+    EXPECT_EQ(shown[6], 6u);
+    EXPECT_EQ(shown[12], 18u);
+    minimap.transform().setPosition({40, 0, 80});  // past the road's end: only the ground
+    visibleFootprints(map, MinimapView::of(minimap, 0, 0, 100, 100), shown);
+    EXPECT_EQ(shown.size(), 6u);
 }
 
 TEST_F(MinimapShapesTest, TheViewPutsThePlayerInTheMiddleNorthOrHeadingUp) {

@@ -48,6 +48,7 @@ MinimapRenderer::~MinimapRenderer() {
     if (!program_) return;
     glDeleteVertexArrays(1, &vao_);
     glDeleteBuffers(1, &worldVbo_);
+    glDeleteBuffers(1, &worldIbo_);
     glDeleteBuffers(1, &overlayVbo_);
     glDeleteProgram(program_);
 }
@@ -68,23 +69,24 @@ bool MinimapRenderer::ensureProgram() {
     screen_ = u("uScreen");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &worldVbo_);
+    glGenBuffers(1, &worldIbo_);
     glGenBuffers(1, &overlayVbo_);
     return true;
 }
 
 void MinimapRenderer::rebuildWorld(World& world) {
-    std::vector<MapVertex> triangles = staticWorldFootprints(world);
-    upload(worldVbo_, triangles, GL_STATIC_DRAW);
-    worldCount_ = static_cast<GLsizei>(triangles.size());
+    world_ = staticWorldFootprints(world);
+    upload(worldVbo_, world_.vertices, GL_STATIC_DRAW);
+    world_.vertices.clear();  // on the GL now; the pieces say where
+    world_.vertices.shrink_to_fit();
 }
 
-void MinimapRenderer::drawTriangles(GLuint buffer, GLsizei count) {
+void MinimapRenderer::bindVertices(GLuint buffer) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(MapVertex), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(MapVertex), reinterpret_cast<void*>(offsetof(MapVertex, color)));
-    glDrawArrays(GL_TRIANGLES, 0, count);
 }
 
 int MinimapRenderer::draw(World& world, int width, int height) {
@@ -120,12 +122,17 @@ int MinimapRenderer::draw(World& world, int width, int height) {
     glBindVertexArray(vao_);
     glUniform2f(screen_, static_cast<float>(width), static_cast<float>(height));
     int calls = 0;
-    if (worldCount_ > 0) {
+    visibleFootprints(world_, view, shown_);
+    if (!shown_.empty()) {
         glUniform2f(centre_, view.centreX, view.centreZ);
         glUniform2f(turn_, std::cos(view.rotation), std::sin(view.rotation));
         glUniform1f(scale_, view.pixelsPerMetre);
         glUniform2f(origin_, r.x + r.width * 0.5f, r.y + r.height * 0.5f);
-        drawTriangles(worldVbo_, worldCount_);
+        bindVertices(worldVbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, worldIbo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shown_.size() * sizeof(std::uint32_t)),
+                     shown_.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(shown_.size()), GL_UNSIGNED_INT, nullptr);
         ++calls;
     }
     minimapOverlay(*map, view, placed->scale, overlay_);
@@ -137,7 +144,8 @@ int MinimapRenderer::draw(World& world, int width, int height) {
         glUniform2f(origin_, 0.0f, 0.0f);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        drawTriangles(overlayVbo_, static_cast<GLsizei>(overlay_.size()));
+        bindVertices(overlayVbo_);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(overlay_.size()));
         glDisable(GL_BLEND);
         ++calls;
     }

@@ -105,13 +105,38 @@ void icon(std::vector<MapVertex>& out, const MinimapIcon& i, float x, float y, f
 
 }  // namespace
 
-std::vector<MapVertex> staticWorldFootprints(World& world) {
+MapWorld staticWorldFootprints(World& world) {
     std::vector<Footprint> found;
     for (GameObject* root : world.roots()) collect(*root, false, found);
     std::stable_sort(found.begin(), found.end(), [](const Footprint& a, const Footprint& b) { return a.top < b.top; });
-    std::vector<MapVertex> out;
-    for (const Footprint& f : found) out.insert(out.end(), f.triangles.begin(), f.triangles.end());
+    MapWorld out;
+    for (const Footprint& f : found) {
+        if (f.triangles.empty()) continue;
+        MapWorld::Piece p{f.triangles[0].x, f.triangles[0].x, f.triangles[0].y, f.triangles[0].y,
+                          static_cast<std::uint32_t>(out.vertices.size()), static_cast<std::uint32_t>(f.triangles.size())};
+        for (const MapVertex& v : f.triangles) {
+            p.minX = std::min(p.minX, v.x);
+            p.maxX = std::max(p.maxX, v.x);
+            p.minZ = std::min(p.minZ, v.y);
+            p.maxZ = std::max(p.maxZ, v.y);
+        }
+        out.pieces.push_back(p);
+        out.vertices.insert(out.vertices.end(), f.triangles.begin(), f.triangles.end());
+    }
     return out;
+}
+
+void visibleFootprints(const MapWorld& world, const MinimapView& view, std::vector<std::uint32_t>& out) {
+    out.clear();
+    // Whichever way the map turns, the frame lies within this far of its middle.
+    const float reach = 0.5f * std::sqrt(view.frameWidth * view.frameWidth + view.frameHeight * view.frameHeight) /
+                        std::max(view.pixelsPerMetre, 1e-6f);
+    for (const MapWorld::Piece& p : world.pieces) {
+        if (p.maxX < view.centreX - reach || p.minX > view.centreX + reach || p.maxZ < view.centreZ - reach ||
+            p.minZ > view.centreZ + reach)
+            continue;
+        for (std::uint32_t i = 0; i < p.count; ++i) out.push_back(p.first + i);
+    }
 }
 
 MinimapView MinimapView::of(const Minimap& map, float x, float y, float width, float height) {

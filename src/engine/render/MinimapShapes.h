@@ -7,6 +7,7 @@
 //     minimap's icons (screen pixels, origin bottom left).
 // MinimapView says how the world maps into the frame's rectangle.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/Math.h"
@@ -21,8 +22,18 @@ struct MapVertex {
     Color color;
 };
 
-// The static world's footprints, as triangles in world x (right) and z (up).
-std::vector<MapVertex> staticWorldFootprints(World& world);
+// The static world's footprints, as triangles in world x (right) and z (up): `vertices` holds
+// them all, `pieces` says where each footprint's triangles lie and the box round it, in the order
+// they are drawn.
+struct MapWorld {
+    struct Piece {
+        float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+        std::uint32_t first = 0, count = 0;  // in `vertices`
+    };
+    std::vector<MapVertex> vertices;
+    std::vector<Piece> pieces;
+};
+MapWorld staticWorldFootprints(World& world);
 
 // Where the map's middle lies and how it turns and scales into the frame.
 struct MinimapView {
@@ -36,6 +47,10 @@ struct MinimapView {
     // A world point on the screen (pixels).
     Vec3 toScreen(Vec3 world) const;
 };
+
+// The vertices (as indices into `world.vertices`) of the footprints that reach into the view's
+// frame, in drawing order, into `out` (cleared first): a frame draws only what it shows.
+void visibleFootprints(const MapWorld& world, const MinimapView& view, std::vector<std::uint32_t>& out);
 
 // The icons and the player's arrow (last, on top), in screen pixels, into `out` (cleared first).
 // `uiScale` scales the icons' sizes.
