@@ -11,6 +11,7 @@
 #include "engine/prefs/SettingsFile.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "engine/ui/UiNavigation.h"
+#include "menus/settingscript.h"
 #include "platform/Assets.h"
 #include "platform/Input.h"
 #include "platform/GameSettings.h"
@@ -18,6 +19,25 @@
 namespace mb {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The scene library, and before every scene is built the stored settings that hold in every
+// scene: the music and sound volumes (the settings panel applies them again as it starts).
+class SettingsOnLoad : public SceneSource {
+public:
+    explicit SettingsOnLoad(SceneSource& scenes) : scenes_(scenes) {}
+    bool prepare(const std::string& name, std::string& error) override { return scenes_.prepare(name, error); }
+    void build(World& world, const std::string& name) override {
+        settingscript::applyStoredVolumes(world);
+        scenes_.build(world, name);
+    }
+
+private:
+    SceneSource& scenes_;
+};
+
+}  // namespace
 
 Game::Game(GameOptions options, Log::Sink logSink) : options_(std::move(options)) {
     registerAllTypes();
@@ -44,6 +64,7 @@ Game::~Game() {
     // The scene's components may still write preferences as they go, so the world goes first.
     world_->setSceneSource(nullptr);
     world_.reset();
+    sceneStart_.reset();
     scenes_.reset();
     prefs_.reset();
 }
@@ -61,7 +82,8 @@ bool Game::openAssets(std::string& error) {
         scenes_.reset();
         return false;
     }
-    world_->setSceneSource(scenes_.get());
+    sceneStart_ = std::make_unique<SettingsOnLoad>(*scenes_);
+    world_->setSceneSource(sceneStart_.get());
     world_->setBuildList(scenes_->buildList());
     loadInput();
     // The keys on menus and panels, after the input map has read the frame's keys.

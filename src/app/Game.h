@@ -56,6 +56,7 @@ private:
     std::unique_ptr<World> world_;
     std::unique_ptr<Preferences> prefs_;
     std::unique_ptr<SceneLibrary> scenes_;
+    std::unique_ptr<SceneSource> sceneStart_;  // the library, with what every scene starts with
 };
 
 }  // namespace mb

@@ -36,6 +36,7 @@
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiPointer.h"
 #include "engine/ui/UiRenderer.h"
+#include "engine/window/DriverShaderCache.h"
 #include "engine/window/SdlDesktop.h"
 #include "engine/window/FocusPause.h"
 #include "engine/window/Window.h"
@@ -209,12 +210,16 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
             wo.width = last->width;
             wo.height = last->height;
             wo.fullscreen = last->fullscreen;
+            wo.fitToDisplay = true;
         }
     }
     if (run.windowSize) {
         wo.width = run.windowSize->width;
         wo.height = run.windowSize->height;
     }
+    // The GL driver's own shader cache is settled before the driver loads with the window.
+    const DriverCacheChoice driverCache = prepareDriverShaderCache(resolveCacheFolder(processEnv), processEnv);
+    world.log().write(driverCache.off ? Log::Level::Warning : Log::Level::Info, driverCache.note);
     std::unique_ptr<Window> window = Window::open(wo, error);
     if (!window) {
         err << "morphbot: cannot open the window: " << error << "\n";
@@ -231,7 +236,10 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     const std::optional<std::filesystem::path> cache = resolveCacheFolder(processEnv);
     if (!font.load(kUiFont, cache.value_or(std::filesystem::path()), error))
         world.log().warning("ui: " + error + "; the user interface draws without text");
-    phaseDone("fonts", font.fromCache() ? "from the cache" : cache ? "baked into the cache" : "baked");
+    if (!font.cacheNote().empty()) world.log().info("ui: " + font.cacheNote());
+    phaseDone("fonts", font.fromCache()                        ? "from the cache"
+                       : cache && font.cacheNote().empty() ? "baked into the cache"
+                                                           : "baked");
 
     // Only the shaders that the quality level draws with are built now; the others when first needed.
     auto scene = std::make_unique<SceneRenderer>();
@@ -326,7 +334,12 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) quit = true;
             bool wasPaused = focusPause.paused();
-            if (focusPause.handleEvent(e)) continue;
+            if (focusPause.handleEvent(e)) {
+                // The key that brought the game back is no press, but held on it counts (W drives on).
+                if (wasPaused && !focusPause.paused() && e.type == SDL_KEYDOWN)
+                    input.holdKeyQuietly(static_cast<int>(e.key.keysym.scancode));
+                continue;
+            }
             if (focusPause.paused() && !wasPaused) world.log().info("window: in the background; the game is paused");
             if (window->handleEvent(e)) continue;
             gui.handleEvent(e);

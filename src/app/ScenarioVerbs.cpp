@@ -16,6 +16,7 @@
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Physics.h"
+#include "platform/Printable.h"
 #include "platform/Reflection.h"
 #include "platform/Slider.h"
 #include "platform/Text.h"
@@ -50,7 +51,7 @@ struct Reader {
             std::string range = hi == std::numeric_limits<std::int64_t>::max()
                                     ? " of " + std::to_string(lo) + " or more"
                                     : " from " + std::to_string(lo) + " to " + std::to_string(hi);
-            error = std::string(what) + " must be a whole number" + range + ", not \"" + words[i].text + "\"";
+            error = std::string(what) + " must be a whole number" + range + ", not " + quotedText(words[i].text);
             return false;
         }
         out = *v;
@@ -59,8 +60,8 @@ struct Reader {
     bool real(std::size_t i, const char* what, bool nonNegative, double& out) {
         auto v = words[i].quoted ? std::nullopt : parseReal(words[i].text);
         if (!v || (nonNegative && *v < 0)) {
-            error = std::string(what) + " must be a number" + (nonNegative ? " of 0 or more" : "") + ", not \"" +
-                    words[i].text + "\"";
+            error = std::string(what) + " must be a number" + (nonNegative ? " of 0 or more" : "") + ", not " +
+                    quotedText(words[i].text);
             return false;
         }
         out = *v;
@@ -70,8 +71,8 @@ struct Reader {
     bool realIn(std::size_t i, const char* what, double lo, double hi, double& out) {
         if (!real(i, what, false, out)) return false;
         if (out < lo || out > hi) {
-            error = std::string(what) + " must be from " + formatReal(lo) + " to " + formatReal(hi) + ", not \"" +
-                    words[i].text + "\"";
+            error = std::string(what) + " must be from " + formatReal(lo) + " to " + formatReal(hi) + ", not " +
+                    quotedText(words[i].text);
             return false;
         }
         return true;
@@ -188,7 +189,7 @@ std::optional<FieldValue> fieldValueFrom(const FieldType& type, const Words& val
             const ScenarioWord* w = one();
             if (!w) return std::nullopt;
             if (!w->quoted && (w->text == "true" || w->text == "false")) return FieldValue(w->text == "true");
-            why = "a bool field takes true or false, not \"" + w->text + "\"";
+            why = "a bool field takes true or false, not " + quotedText(w->text);
             return std::nullopt;
         }
         case FieldKind::Int: {
@@ -197,7 +198,7 @@ std::optional<FieldValue> fieldValueFrom(const FieldType& type, const Words& val
             auto v = w->quoted ? std::nullopt : parseInteger(w->text);
             if (v && *v >= std::numeric_limits<std::int32_t>::min() && *v <= std::numeric_limits<std::int32_t>::max())
                 return FieldValue(static_cast<std::int32_t>(*v));
-            why = "an int field takes a 32-bit whole number, not \"" + w->text + "\"";
+            why = "an int field takes a 32-bit whole number, not " + quotedText(w->text);
             return std::nullopt;
         }
         case FieldKind::Float: {
@@ -205,7 +206,7 @@ std::optional<FieldValue> fieldValueFrom(const FieldType& type, const Words& val
             if (!w) return std::nullopt;
             auto v = w->quoted ? std::nullopt : parseReal(w->text);
             if (v && std::fabs(*v) <= std::numeric_limits<float>::max()) return FieldValue(static_cast<float>(*v));
-            why = "a float field takes a number, not \"" + w->text + "\"";
+            why = "a float field takes a number, not " + quotedText(w->text);
             return std::nullopt;
         }
         case FieldKind::String: {
@@ -217,7 +218,7 @@ std::optional<FieldValue> fieldValueFrom(const FieldType& type, const Words& val
                 if (c == w->text) return FieldValue(w->text);
                 names += (names.empty() ? "" : ", ") + c;
             }
-            why = "\"" + w->text + "\" is not one of " + names;
+            why = quotedText(w->text) + " is not one of " + names;
             return std::nullopt;
         }
         case FieldKind::Vec3: {
@@ -229,7 +230,7 @@ std::optional<FieldValue> fieldValueFrom(const FieldType& type, const Words& val
             for (int k = 0; k < 3; ++k) {
                 auto v = value[k].quoted ? std::nullopt : parseReal(value[k].text);
                 if (!v) {
-                    why = "a vector field takes three numbers, not \"" + value[k].text + "\"";
+                    why = "a vector field takes three numbers, not " + quotedText(value[k].text);
                     return std::nullopt;
                 }
                 xyz[k] = static_cast<float>(*v);
@@ -251,7 +252,7 @@ bool verbSeed(const Words& a, ScenarioStep& step, std::string& error) {
     if (!r.count(1, "seed N")) return false;
     auto seed = a[0].quoted ? std::nullopt : parseUnsigned(a[0].text);
     if (!seed) {
-        error = "the seed must be a whole number of 0 or more, not \"" + a[0].text + "\"";
+        error = "the seed must be a whole number of 0 or more, not " + quotedText(a[0].text);
         return false;
     }
     step.run = [s = *seed](ScenarioRun& run) {
@@ -296,7 +297,7 @@ bool verbPref(const Words& a, ScenarioStep& step, std::string& error) {
         double v;
         if (!r.real(3, "a float value", false, v)) return false;
         if (std::fabs(v) > std::numeric_limits<float>::max()) {
-            error = "\"" + a[3].text + "\" is too large for a float";
+            error = quotedText(a[3].text) + " is too large for a float";
             return false;
         }
         step.run = [key, f = static_cast<float>(v)](ScenarioRun& run) {
@@ -305,7 +306,7 @@ bool verbPref(const Words& a, ScenarioStep& step, std::string& error) {
         };
         return true;
     }
-    error = "the kind must be int or float, not \"" + a[2].text + "\"";
+    error = "the kind must be int or float, not " + quotedText(a[2].text);
     return false;
 }
 
@@ -673,6 +674,19 @@ bool verbWalk(const Words& a, ScenarioStep& step, std::string& error) {
     return true;
 }
 
+// mark OBJECT: remembers where the object stands, for `expect travelled`.
+bool verbMark(const Words& a, ScenarioStep& step, std::string& error) {
+    Reader r{a, error};
+    if (!r.count(1, "mark OBJECT")) return false;
+    std::string ref = a[0].text;
+    step.run = onObject(ref, false, [ref](ScenarioRun& run, GameObject& o) {
+        Vec3 p = o.transform().position();
+        run.marks()[ref] = {p.x, p.z};
+        return StepOutcome::done();
+    });
+    return true;
+}
+
 bool verbJump(const Words& a, ScenarioStep& step, std::string& error) {
     Reader r{a, error};
     if (!r.count(1, "jump CHARACTER")) return false;
@@ -701,6 +715,7 @@ bool expectOnObject(const std::string& subject, const Words& a, ScenarioStep& st
     static const std::map<std::string, ValueKind> kinds = {
         {"active", ValueKind::Bool}, {"activeself", ValueKind::Bool}, {"exists", ValueKind::Bool},
         {"text", ValueKind::Text},   {"fill", ValueKind::Real},       {"position", ValueKind::Vector},
+        {"travelled", ValueKind::Real},
     };
     if (a.size() < 2) {
         error = "usage: expect " + subject + " OBJECT == VALUE";
@@ -713,6 +728,17 @@ bool expectOnObject(const std::string& subject, const Words& a, ScenarioStep& st
     if (motion) {
         step.run = onObject(ref, true, [subject, ref, check](ScenarioRun&, GameObject& o) {
             return check.against(subject + " of " + ref, motionValue(subject, o));
+        });
+        return true;
+    }
+    if (subject == "travelled") {
+        step.run = onObject(ref, true, [ref, check](ScenarioRun& run, GameObject& o) {
+            auto mark = run.marks().find(ref);
+            if (mark == run.marks().end())
+                return StepOutcome::error("nothing marked " + ref + " yet: mark it first (mark " + ref + ")");
+            Vec3 p = o.transform().position();
+            float dx = p.x - mark->second.first, dz = p.z - mark->second.second;
+            return check.against("ground travelled by " + ref, static_cast<double>(std::sqrt(dx * dx + dz * dz)));
         });
         return true;
     }
@@ -870,6 +896,23 @@ bool expectWorldValue(const std::string& subject, const Words& a, ScenarioStep& 
     return true;
 }
 
+// expect volume music == 0.3 / expect volume sound == 0: the game's sound mix (the settings).
+bool expectVolume(const Words& a, ScenarioStep& step, std::string& error) {
+    if (a.empty() || (a[0].text != "music" && a[0].text != "sound")) {
+        error = "usage: expect volume music|sound == VALUE";
+        return false;
+    }
+    const bool music = a[0].text == "music";
+    Check check;
+    if (!readCheck(Words(a.begin() + 1, a.end()), 0, ValueKind::Real, check, error)) return false;
+    step.run = [check, music](ScenarioRun& run) {
+        const Audio& audio = run.world().audio();
+        return check.against(music ? "music volume" : "sound volume",
+                             static_cast<double>(music ? audio.musicVolume() : audio.effectsVolume()));
+    };
+    return true;
+}
+
 bool expectLog(const Words& a, ScenarioStep& step, std::string& error) {
     Check check;
     if (!readCheck(a, 0, ValueKind::Text, check, error)) return false;
@@ -897,7 +940,7 @@ bool verbExpect(const Words& a, ScenarioStep& step, std::string& error) {
     std::string subject = a[0].text;
     Words rest(a.begin() + 1, a.end());
     if (subject == "active" || subject == "activeself" || subject == "exists" || subject == "text" ||
-        subject == "fill" || subject == "position" || motionKind(subject))
+        subject == "fill" || subject == "position" || subject == "travelled" || motionKind(subject))
         return expectOnObject(subject, rest, step, error);
     if (subject == "field") return expectField(rest, step, error);
     if (subject == "pref") return expectPref(rest, step, error);
@@ -905,9 +948,10 @@ bool verbExpect(const Words& a, ScenarioStep& step, std::string& error) {
     if (subject == "sound") return expectSound(rest, step, error);
     if (subject == "timescale" || subject == "scene") return expectWorldValue(subject, rest, step, error);
     if (subject == "log") return expectLog(rest, step, error);
+    if (subject == "volume") return expectVolume(rest, step, error);
     error = "expect what? \"" + subject +
-            "\" is not one of active, activeself, exists, text, fill, position, speed, height, heading, "
-            "upright, grounded, field, pref, ads, sound, "
+            "\" is not one of active, activeself, exists, text, fill, position, travelled, speed, slip, height, "
+            "heading, upright, grounded, field, pref, ads, sound, volume, "
             "timescale, scene, log";
     return false;
 }
@@ -952,6 +996,7 @@ const std::map<std::string, VerbParse>& verbs() {
         {"drive", verbDrive},
         {"walk", verbWalk},
         {"jump", verbJump},
+        {"mark", verbMark},
         {"driver", verbDriver},
         {"key", verbKey},
         {"hold", verbHold},
@@ -985,7 +1030,7 @@ bool parseScenarioStep(const std::vector<ScenarioWord>& words, ScenarioStep& ste
         std::string names;
         for (const auto& [n, f] : table) names += (names.empty() ? "" : ", ") + n;
         for (const std::string& n : autopilotVerbs()) names += ", " + n;
-        error = "unknown command \"" + words[0].text + "\" (commands: " + names + ")";
+        error = "unknown command " + quotedText(words[0].text) + " (commands: " + names + ")";
         return false;
     }
     Words args(words.begin() + 1, words.end());

@@ -38,6 +38,7 @@ public:
     std::shared_ptr<AudioClip> buttonSound;
     std::int32_t totalcash = 0;  // the cash as last read
     Ref<Text> cashtext;
+    Ref<GameObject> linkfailed;  // optional: shown when an outside page could not be opened
 
     // Kept for the whole run: true when the menu scene is entered from a won or lost level through
     // "Next" (the menu opens on the level selection), false after "Home" (it opens on the main menu).

@@ -2,6 +2,9 @@
 
 #include "menus/MainMenu.h"
 #include "menus/PanelSwitch.h"
+#include "menus/PurchaseConfirmation.h"
+#include "menus/ScrollHint.h"
+#include "menus/Toast.h"
 #include "menus/Tweening.h"
 #include "menus/feedback.h"
 #include "menus/gunselection.h"
@@ -23,6 +26,9 @@ void registerMenuTypes(TypeRegistry& r) {
     r.add<panelsound>("panelsound");
     r.add<Tweening>("Tweening");
     r.add<PanelSwitch>("PanelSwitch");
+    r.add<PurchaseConfirmation>("PurchaseConfirmation");
+    r.add<ScrollHint>("ScrollHint");
+    r.add<Toast>("Toast");
 }
 
 }  // namespace mb

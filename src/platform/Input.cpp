@@ -11,7 +11,7 @@ namespace mb {
 namespace {
 
 constexpr const char* kActionNames[kActionCount] = {
-    "jump", "fire", "switchWeapon", "changeForm", "vehicle", "pause", "overlay", "run", "carForm", "reset",
+    "jump", "fire", "switchWeapon", "changeForm", "vehicle", "pause", "overlay", "run", "carForm", "reset", "nextCamera",
     "uiUp", "uiDown", "uiLeft", "uiRight", "uiSubmit", "uiBack"};
 constexpr const char* kAxisNames[kAxisCount] = {"move", "look"};
 
@@ -237,6 +237,16 @@ void Input::clearScripted() {
 void Input::setKey(Key k, bool down) {
     keys_[static_cast<int>(k)].set(down);
     if (down) touchInUse_ = padInUse_ = false;
+}
+
+void Input::holdKeyQuietly(Key k) {
+    Switch& key = keys_[static_cast<int>(k)];
+    if (key.down) return;
+    key.down = true;
+    for (int a = 0; a < kActionCount; ++a)
+        for (const ButtonSource& s : map_.buttons[static_cast<std::size_t>(a)])
+            if (s.device == ButtonSource::Device::Key && s.code == static_cast<int>(k))
+                actions_[static_cast<std::size_t>(a)].held = true;
 }
 
 void Input::setMouseButton(MouseButton b, bool down) {

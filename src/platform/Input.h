@@ -23,15 +23,16 @@ class World;
 
 enum class Action : std::uint8_t {
     Jump, Fire, SwitchWeapon, ChangeForm, Vehicle, Pause, Overlay, Run, CarForm, Reset,
+    NextCamera,  // in flight: the next of the aircraft's views
     // Moving the focus between the buttons of a menu, pressing the focused one, and Back.
     UiUp, UiDown, UiLeft, UiRight, UiSubmit, UiBack,
 };
-inline constexpr int kActionCount = 16;
+inline constexpr int kActionCount = 17;
 enum class Axis : std::uint8_t { Move, Look };
 inline constexpr int kAxisCount = 2;
 
 // Names as the input map writes them: "jump", "fire", "switchWeapon", "changeForm", "vehicle",
-// "pause", "overlay", "run", "carForm", "reset", "uiUp", "uiDown", "uiLeft", "uiRight", "uiSubmit", "uiBack";
+// "pause", "overlay", "run", "carForm", "reset", "nextCamera", "uiUp", "uiDown", "uiLeft", "uiRight", "uiSubmit", "uiBack";
 // axes "move", "look".
 const char* actionName(Action a);
 // The menu actions (uiUp ... uiBack) move the focus on the user interface; the others play.
@@ -208,6 +209,9 @@ public:
 
     // ---- devices (the engine) ----
     void setKey(Key k, bool down);
+    // The key is down, but its going down is no press: held from the next frame on, as if it
+    // had been down all along (the key that brought a paused window back, still held).
+    void holdKeyQuietly(Key k);
     void setMouseButton(MouseButton b, bool down);
     void addMouseWheel(int steps);  // > 0 away from the player (up)
     void addMouseMotion(float dx, float dy);  // pixels, y down

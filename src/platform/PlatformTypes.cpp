@@ -6,6 +6,7 @@
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Environment.h"
+#include "platform/GuiSkinAsset.h"
 #include "platform/Image.h"
 #include "platform/Minimap.h"
 #include "platform/ModalPanel.h"
@@ -26,6 +27,7 @@ void registerPlatformTypes(TypeRegistry& r) {
     r.add<Image>("Image");
     r.add<Button>("Button");
     r.add<Slider>("Slider");
+    r.add<GuiSkinAsset>("GuiSkinAsset");
     r.add<ScaleTweener>("ScaleTweener");
     r.add<AudioSource>("AudioSource");
     r.add<Renderer>("Renderer");

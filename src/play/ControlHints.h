@@ -1,6 +1,6 @@
 #pragma once
 // The hint line that follows what the player controls: walking as the robot, the beast, the car
-// form, or a vehicle the robot got into; the keyboard's keys, or the pad's buttons while a pad is
+// form, a vehicle the robot got into, or an aircraft in flight; the keyboard's keys, or the pad's buttons while a pad is
 // in use. On a touch screen the on-screen controls carry their own labels and the line is empty.
 
 #include <string>
@@ -25,8 +25,10 @@ public:
     std::string padBeast = "Left stick run \u00b7 A jump \u00b7 X robot \u00b7 Start pause";
     std::string padCar = "Left stick drive \u00b7 A hand brake \u00b7 Back reset \u00b7 LB robot";
     std::string padDriving = "Left stick drive \u00b7 A hand brake \u00b7 Back reset \u00b7 B get out";
+    std::string flying = "W/S throttle \u00b7 A/D roll \u00b7 Mouse pitch and turn \u00b7 Click fire \u00b7 Q weapon \u00b7 V view \u00b7 Esc pause";
+    std::string padFlying = "Left stick throttle and roll \u00b7 Right stick pitch and turn \u00b7 RT fire \u00b7 Y weapon \u00b7 R3 view \u00b7 Start pause";
 
-    // Which line shows now: "walking", "beast", "car" or "driving".
+    // Which line shows now: "walking", "beast", "car", "driving" or "flying".
     std::string state() const;
 
     void update() override;

@@ -79,6 +79,15 @@ std::vector<int> UiFocus::reachable(const std::vector<UiElement>& ui) const {
     return out;
 }
 
+bool UiFocus::reachesFocus(const std::vector<UiElement>& ui) const {
+    if (!button_.present() && !slider_.present()) return false;
+    return current(ui, reachable(ui)) >= 0;
+}
+
+void UiFocus::dropUnreachable(const std::vector<UiElement>& ui) {
+    if ((button_.isSet() || slider_.isSet()) && !reachesFocus(ui)) clear();
+}
+
 int UiFocus::current(const std::vector<UiElement>& ui, const std::vector<int>& candidates) const {
     for (int i : candidates)
         if (isFocused(ui[static_cast<std::size_t>(i)])) return i;
@@ -188,6 +197,7 @@ bool UiFocus::anyPressed(const Input& input) {
 }
 
 void UiFocus::step(const Input& input, const std::vector<UiElement>& ui) {
+    dropUnreachable(ui);  // covered since: the keys start on what shows on top
     settle(ui);
     if (input.pressed(Action::UiBack)) cancel(ui);
     else if (input.pressed(Action::UiSubmit)) submit(ui);

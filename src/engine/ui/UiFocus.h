@@ -43,6 +43,11 @@ public:
     // Whether the element is the focused control (for the highlight).
     bool isFocused(const UiElement& e) const;
     void clear();
+    // Lets go of a focused control that a click would no longer reach (a panel covers it, it
+    // was hidden); the next key then starts on the panel on top.
+    void dropUnreachable(const std::vector<UiElement>& ui);
+    // Whether a control is focused and a click would reach it.
+    bool reachesFocus(const std::vector<UiElement>& ui) const;
 
 private:
     std::vector<int> reachable(const std::vector<UiElement>& ui) const;
