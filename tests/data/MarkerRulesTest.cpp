@@ -6,8 +6,6 @@
 #include "DataTestSupport.h"
 #include "data/CheckRules.h"
 #include "data/MarkerRules.h"
-#include "data/SceneLibrary.h"
-#include "platform/Assets.h"
 #include "play/PlayTypes.h"
 
 namespace mb {
@@ -21,20 +19,10 @@ protected:
         addMarkerRules(rules);
     }
 
-    std::string check(const std::string& objects) {
-        folder.writeSettings({"case"}, 3);
-        const auto path = folder.write("scenes/case.json", "{\"objects\": [" + objects + "]}");
-        library = std::make_unique<SceneLibrary>(folder.path(), assets);
-        library->setRules(rules);
-        std::string s;
-        for (const Diagnostic& d : library->checkFile(path)) s += d.message + "\n";
-        return s;
-    }
+    std::string check(const std::string& objects) { return test::ruleMessages(folder, rules, objects); }
 
     test::DataFolder folder;
-    Assets assets;
     CheckRules rules;
-    std::unique_ptr<SceneLibrary> library;
 };
 
 TEST_F(MarkerRulesTest, TheBeaconHasAMaterialPerKindOfGoal) {
