@@ -17,6 +17,20 @@ namespace mb {
 
 namespace fs = std::filesystem;
 
+// The scene library, with the game's start hook before every build.
+class Game::SceneStarts final : public SceneSource {
+public:
+    explicit SceneStarts(Game& game) : game_(game) {}
+    bool prepare(const std::string& name, std::string& error) override { return game_.scenes_->prepare(name, error); }
+    void build(World& world, const std::string& name) override {
+        if (game_.sceneStart_) game_.sceneStart_(name);
+        game_.scenes_->build(world, name);
+    }
+
+private:
+    Game& game_;
+};
+
 Game::Game(GameOptions options, Log::Sink logSink) : options_(std::move(options)) {
     registerAllTypes();
     world_ = std::make_unique<World>();
@@ -42,6 +56,7 @@ Game::~Game() {
     // The scene's components may still write preferences as they go, so the world goes first.
     world_->setSceneSource(nullptr);
     world_.reset();
+    starts_.reset();
     scenes_.reset();
     prefs_.reset();
 }
@@ -59,7 +74,8 @@ bool Game::openAssets(std::string& error) {
         scenes_.reset();
         return false;
     }
-    world_->setSceneSource(scenes_.get());
+    starts_ = std::make_unique<SceneStarts>(*this);
+    world_->setSceneSource(starts_.get());
     world_->setBuildList(scenes_->buildList());
     loadInput();
     readSettings();

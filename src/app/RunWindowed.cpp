@@ -42,6 +42,7 @@
 #include "engine/window/Window.h"
 #include "level/StoredKeys.h"
 #include "platform/Button.h"
+#include "platform/InputUi.h"
 #include "play/FollowCamera.h"
 
 namespace mb {
@@ -140,7 +141,7 @@ bool press(Game& game, const std::string& id, std::ostream& err) {
         err << "morphbot: --press " << id << ": the scene has no button with that id\n";
         return false;
     }
-    if (!button->click()) {
+    if (!pressButton(*button)) {
         err << "morphbot: --press " << id << ": the button is not shown or not pressable\n";
         return false;
     }

@@ -21,6 +21,8 @@ struct WindowedRun {
     std::vector<std::string> presses;       // scene ids of buttons pressed one a frame after the first
     std::optional<WindowSize> windowSize;   // else the size the window had last time
     bool verbose = false;
+    std::optional<std::string> record;      // --record FILE: the run, for replay
+    std::optional<std::string> replay;      // --replay FILE: play this recording back instead
 };
 
 // Whether this build and this machine can open a window; why not when it can't.

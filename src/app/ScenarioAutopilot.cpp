@@ -10,6 +10,7 @@
 #include "platform/Button.h"
 #include "platform/CharacterMotor.h"
 #include "platform/Input.h"
+#include "platform/InputUi.h"
 #include "platform/Physics.h"
 #include "platform/VehicleController.h"
 #include "platform/World.h"
@@ -290,7 +291,7 @@ StepOutcome changeForm(ScenarioRun& run, int wanted) {
         GameObject* controls = static_cast<std::size_t>(now) < lm->controls.size() ? lm->controls[now].get() : nullptr;
         Button* b = controls ? formButton(*controls, op) : nullptr;
         if (!b) return StepOutcome::error(std::string("the ") + names[now] + " controls have no button for " + op);
-        if (!b->click()) return StepOutcome::error(std::string("the ") + names[now] + " form button cannot be pressed");
+        if (!pressButton(*b)) return StepOutcome::error(std::string("the ") + names[now] + " form button cannot be pressed");
         run.frames(static_cast<std::int64_t>(3.3f / ScenarioRun::kFrameStep));
     }
     return shownForm(*lm) == wanted ? StepOutcome::done()

@@ -19,6 +19,8 @@ public:
     static constexpr const char* kDeveloperPage = "developerPage";  // the maker's page listing its apps
     static constexpr const char* kPrivacyPolicy = "privacyPolicy";  // the privacy policy page
     static constexpr const char* kAds = "ads";                       // "on" or "off"
+    // "on" or "off": whether the game keeps its last minute, for F9 and a crash (a replay)
+    static constexpr const char* kKeepLastMinute = "keepLastMinute";
 
     explicit GameSettings(World&) {}
 

@@ -36,6 +36,13 @@ public:
     bool interstitialShown() const { return interstitialLeft_ > 0.0f; }
     float interstitialLeft() const { return interstitialLeft_; }
 
+    // What carries over a scene load (the objects are made again), for a replay that starts there.
+    bool bannerWanted() const { return bannerWanted_; }
+    void restore(bool bannerWanted, float interstitialLeft) {
+        bannerWanted_ = bannerWanted;
+        interstitialLeft_ = interstitialLeft;
+    }
+
     // Once a frame (the tween phase): counts the interstitial down in real time, closes it when it
     // was tapped, and makes or shows the objects as wanted.
     void step(float realSeconds);

@@ -41,7 +41,8 @@ bool readSettingsFile(const fs::path& file, GameSettings& settings, Log& log) {
         return false;
     }
     static const std::set<std::string> known{GameSettings::kStorePage, GameSettings::kDeveloperPage,
-                                             GameSettings::kPrivacyPolicy, GameSettings::kAds};
+                                             GameSettings::kPrivacyPolicy, GameSettings::kAds,
+                                             GameSettings::kKeepLastMinute};
     for (const auto& [key, value] : doc.items()) {
         if (!known.count(key)) {
             log.warning(where + ": unknown setting \"" + key + "\" is skipped");
@@ -56,9 +57,17 @@ bool readSettingsFile(const fs::path& file, GameSettings& settings, Log& log) {
     return true;
 }
 
-bool adsAllowed(const GameSettings& settings) {
-    const std::string& v = settings.text(GameSettings::kAds);
+namespace {
+
+bool isOn(const GameSettings& settings, const char* key) {
+    const std::string& v = settings.text(key);
     return !(v == "off" || v == "false" || v == "0" || v == "no");
 }
+
+}  // namespace
+
+bool adsAllowed(const GameSettings& settings) { return isOn(settings, GameSettings::kAds); }
+
+bool keepsLastMinute(const GameSettings& settings) { return isOn(settings, GameSettings::kKeepLastMinute); }
 
 }  // namespace mb

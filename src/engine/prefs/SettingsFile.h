@@ -27,5 +27,7 @@ bool readSettingsFile(const std::filesystem::path& file, GameSettings& settings,
 
 // Whether the "ads" setting lets ads show: anything but "off" (or "false", "0", "no") does.
 bool adsAllowed(const GameSettings& settings);
+// Whether "keepLastMinute" keeps the last minute of play: as for ads, anything but "off" does.
+bool keepsLastMinute(const GameSettings& settings);
 
 }  // namespace mb

@@ -1,0 +1,59 @@
+#pragma once
+// The recording of a run of the game, windowed or headless: the --record file, and the last
+// minute kept for F9, a crash or a failed check while the "Keep the last minute" setting is on
+// (`keepLastMinute` in settings.json). Made after the game's assets are open and before its first
+// scene loads.
+//
+//   RunRecording recording(game, recordingOptions(game, cl.record, processEnv));
+//   ... the run; F9: recording.keepLastMinute("F9") ...
+//   recording.finish(error);               // writes the --record file
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/system/UserFolders.h"
+
+namespace mb {
+
+class CrashReplay;
+class Game;
+class HouseAds;
+class Recorder;
+
+struct RecordingOptions {
+    std::optional<std::filesystem::path> recordFile;     // --record
+    std::optional<std::filesystem::path> replaysFolder;  // where the last minute goes; none: not kept
+    std::optional<std::filesystem::path> logFile;        // the run's log file, told of a crash's replay
+    const HouseAds* houseAds = nullptr;                  // the run's own ads
+};
+
+// The replays folder of the player (the state folder's replays/) when the game's settings keep
+// the last minute; none when they don't or when there is no state folder.
+std::optional<std::filesystem::path> lastMinuteFolder(Game& game, const EnvLookup& env);
+
+class RunRecording {
+public:
+    RunRecording(Game& game, RecordingOptions options);
+    ~RunRecording();
+    RunRecording(const RunRecording&) = delete;
+    RunRecording& operator=(const RunRecording&) = delete;
+
+    Recorder* recorder() { return recorder_.get(); }
+    bool keepsLastMinute() const { return options_.replaysFolder.has_value(); }
+
+    // Writes the --record file, if there is one. False, with why, when it can't be written.
+    bool finish(std::string& error);
+    // Writes the last minute into the replays folder and logs where (`why`: "F9", "a failed
+    // check", ...). The file, or none (logged) when the setting is off or it can't be written.
+    std::optional<std::filesystem::path> keepLastMinute(const std::string& why);
+
+private:
+    Game& game_;
+    RecordingOptions options_;
+    std::unique_ptr<Recorder> recorder_;
+    std::unique_ptr<CrashReplay> crash_;
+};
+
+}  // namespace mb
