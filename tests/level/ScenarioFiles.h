@@ -2,6 +2,7 @@
 // Runs a scenario file on the shipped assets as a fresh run of the game would: the run-wide values
 // as at program start. The exit status and everything the run printed.
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -18,13 +19,21 @@ struct ScenarioFileRun {
     std::string output;
 };
 
-inline ScenarioFileRun runShippedScenario(const std::filesystem::path& file) {
+// The run-wide values as at program start.
+inline void resetRunWideValues() {
     DamageManager::playerHP = 0;
     MainMenu::gameplayback = false;
     TimeController::starttimer = false;
     levelmanager::instance.reset();
+}
+
+// With `record`, the run is recorded into that file as it goes (for --replay).
+inline ScenarioFileRun runShippedScenario(const std::filesystem::path& file,
+                                          const std::optional<std::filesystem::path>& record = std::nullopt) {
+    resetRunWideValues();
     ScenarioOptions options;
     options.assetDir = MB_ASSET_DIR;
+    if (record) options.record = record->string();
     std::ostringstream out, err;
     int status = runScenarioFile(file.string(), options, out, err);
     return {status, out.str() + err.str()};
