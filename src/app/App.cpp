@@ -72,6 +72,7 @@ GameOptions gameOptions(const CommandLine& cl, const std::filesystem::path& asse
     g.seed = cl.seed;
     g.prefsPath = cl.prefsPath;
     g.memoryPrefs = cl.memoryPrefs;
+    g.userControls = true;
     return g;
 }
 

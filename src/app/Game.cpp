@@ -5,12 +5,14 @@
 #include "app/RegisterTypes.h"
 #include "data/SceneLibrary.h"
 #include "engine/input/InputMapFile.h"
+#include "engine/input/PlayerControlsFile.h"
 #include "engine/physics/BulletPhysics.h"
 #include "engine/prefs/PreferencePath.h"
 #include "engine/prefs/SettingsFile.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "platform/Assets.h"
 #include "platform/Input.h"
+#include "platform/InputControls.h"
 #include "platform/GameSettings.h"
 
 namespace mb {
@@ -83,14 +85,29 @@ bool Game::openAssets(std::string& error) {
 }
 
 void Game::loadInput() {
-    // Every run plays through the input map, so that scenarios drive the same keys a player does.
+    // Every run plays through the input map, so that scenarios drive the same keys a player does;
+    // a run for play puts the player's own controls over it.
     std::error_code ec;
     const fs::path file = options_.assetDir / "input.json";
     if (!fs::exists(file, ec)) return;
     InputMap map;
     std::vector<std::string> errors;
-    if (loadInputMap(file.string(), map, errors)) world_->service<Input>().setMap(std::move(map));
+    bool loaded = loadInputMap(file.string(), map, errors);
     for (const std::string& e : errors) world_->log().warning("input: " + e);
+    if (!loaded) return;
+    InputControls& controls = world_->service<InputControls>();
+    std::optional<fs::path> mine = options_.userControls ? playerControlsFile(processEnv) : std::nullopt;
+    if (!mine) {
+        controls.setup(std::move(map), {});
+        return;
+    }
+    std::vector<std::string> problems;
+    PlayerControls player = readPlayerControls(*mine, map, problems);
+    for (const std::string& p : problems) world_->log().warning("input: " + p);
+    controls.setup(map, player);
+    controls.setStore([file = *mine, shipped = std::move(map)](const PlayerControls& c, std::string& error) {
+        return writePlayerControls(file, c, shipped, error);
+    });
 }
 
 void Game::readSettings() {

@@ -24,7 +24,7 @@ struct GameOptions {
     std::optional<std::string> prefsPath;    // --prefs; else $MORPHBOT_PREFS, else the user's data folder
     bool memoryPrefs = false;                // keep preferences in memory only
     bool userSettings = true;                // read the player's own settings file over the shipped one
-    bool userControls = true;                // the player's own controls over the shipped input map
+    bool userControls = false;               // the player's own controls (its config folder) over the map
 };
 
 class Game {

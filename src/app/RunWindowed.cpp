@@ -267,7 +267,7 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
                              std::to_string(world.graphics().qualityLevel()) + "), ui " + std::to_string(uiShadersMs) +
                              " ms, gui " + std::to_string(guiShadersMs) + " ms");
     InputSystem& input = world.service<InputSystem>();
-    input.open((run.game.assetDir / "input.json").string(), window->drawableWidth(), window->drawableHeight());
+    input.openDevices(window->drawableWidth(), window->drawableHeight());  // the game loaded the map
     phaseDone("input");
     if (auto config = userFolder(UserFolder::Config, processEnv))
         addControllerMappings(*config / "gamecontrollerdb.txt", world.log());

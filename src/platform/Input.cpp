@@ -172,6 +172,7 @@ Input::Input(World& world) {
 
 void Input::setMap(InputMap map) {
     map_ = std::move(map);
+    ++mapVersion_;
     fingers_.clear();
     touch_.assign(map_.touch.size(), Switch{});
     touchViews_.assign(map_.touch.size(), TouchView{});

@@ -189,6 +189,8 @@ public:
 
     void setMap(InputMap map);
     const InputMap& map() const { return map_; }
+    // Counts the maps set: a label made from the map is stale when it moved on.
+    std::uint64_t mapVersion() const { return mapVersion_; }
 
     // ---- read by the game ----
     bool held(Action a) const { return actions_[index(a)].held; }
@@ -292,6 +294,7 @@ private:
     void rebuildTouchSwitches();
 
     InputMap map_;
+    std::uint64_t mapVersion_ = 0;
     std::array<Switch, kKeyCount> keys_{};
     std::array<Switch, kMouseButtonCount> mouse_{};
     std::array<Switch, kPadButtonCount> pad_{};
