@@ -25,6 +25,7 @@ struct Crash {
     char log[kPath] = {};
     struct sigaction previous[sizeof(kSignals) / sizeof(kSignals[0])] = {};
     volatile sig_atomic_t running = 0;
+    volatile sig_atomic_t lastMinute = 1;
 };
 Crash crash;
 alignas(16) unsigned char altStack[1 << 16];
@@ -175,7 +176,7 @@ void onCrash(int sig) {
     line[n] = 0;
     put(2, line);
     if (const Recorder* r = crash.recorder) {
-        if (crash.folder[0]) {
+        if (crash.folder[0] && crash.lastMinute) {
             if (const Recorder::CrashView* view = r->crashView(true); view && view->head) {
                 makeFolders(crash.folder);
                 struct timespec now{};
@@ -221,6 +222,7 @@ CrashReplay::CrashReplay(const Recorder& recorder, const CrashReplayTargets& tar
     copyPath(crash.record, targets.recordFile);
     copyPath(crash.log, targets.logFile);
     crash.recorder = &recorder;
+    crash.lastMinute = 1;
     stack_t stack{};
     stack.ss_sp = altStack;
     stack.ss_size = sizeof(altStack);
@@ -232,6 +234,8 @@ CrashReplay::CrashReplay(const Recorder& recorder, const CrashReplayTargets& tar
     for (std::size_t i = 0; i < sizeof(kSignals) / sizeof(kSignals[0]); ++i)
         ::sigaction(kSignals[i], &sa, &crash.previous[i]);
 }
+
+void CrashReplay::keepLastMinute(bool on) { crash.lastMinute = on ? 1 : 0; }
 
 CrashReplay::~CrashReplay() {
     for (std::size_t i = 0; i < sizeof(kSignals) / sizeof(kSignals[0]); ++i)

@@ -28,6 +28,9 @@ public:
     ~CrashReplay();
     CrashReplay(const CrashReplay&) = delete;
     CrashReplay& operator=(const CrashReplay&) = delete;
+
+    // Whether a crash writes the last minute (the setting "Keep the last minute"); it does at first.
+    void keepLastMinute(bool on);
 };
 
 // The name of a replay kept at that time (seconds since 1970, UTC), without the folder:

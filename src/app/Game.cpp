@@ -115,6 +115,10 @@ void Game::readSettings() {
     std::vector<fs::path> files = settingsFiles(options_.assetDir, processEnv);
     if (!options_.userSettings) files.resize(1);
     for (const fs::path& f : files) readSettingsFile(f, settings, world_->log());
+    if (options_.userSettings && files.size() > 1)
+        settings.setStore([file = files.back()](const std::string& key, const std::string& value, std::string& error) {
+            return writeUserSetting(file, key, value, error);
+        });
     world_->ads().setEnabled(adsAllowed(settings));
 }
 

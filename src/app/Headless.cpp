@@ -34,7 +34,7 @@ int runHeadless(const HeadlessRun& run, std::ostream& out, std::ostream& err) {
     }
     RecordingOptions ro;
     if (run.record) ro.recordFile = *run.record;
-    ro.replaysFolder = lastMinuteFolder(game, run.env);
+    ro.replaysFolder = replaysFolder(run.env);
     RunRecording recording(game, ro);
     if (!game.loadFirstScene(error)) {
         err << "morphbot: " << error << "\n";

@@ -48,8 +48,9 @@ public:
     std::uint64_t frames() const { return reader_.end().frames; }
     // Where the viewer's part begins (a last-minute file: the last minute).
     std::uint64_t watchFrom() const { return reader_.watchFrom(); }
-    // Seconds of play replayed so far.
+    // Seconds of play replayed so far, and the time step of the last frame played.
     double seconds() const { return seconds_; }
+    double lastStep() const { return played_ ? frame_.step : 0.0; }
     // The hashes compared so far.
     std::uint64_t compared() const { return compared_; }
     // What came of it, in one line: the match, or the first frame that differs and why.

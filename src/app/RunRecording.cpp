@@ -11,14 +11,14 @@ namespace mb {
 
 namespace fs = std::filesystem;
 
-std::optional<fs::path> lastMinuteFolder(Game& game, const EnvLookup& env) {
-    if (!keepsLastMinute(game.world().service<GameSettings>())) return std::nullopt;
+std::optional<fs::path> replaysFolder(const EnvLookup& env) {
     std::optional<fs::path> state = userFolder(UserFolder::State, env);
     if (!state) return std::nullopt;
     return *state / "replays";
 }
 
-RunRecording::RunRecording(Game& game, RecordingOptions options) : game_(game), options_(std::move(options)) {
+RunRecording::RunRecording(Game& game, RecordingOptions options)
+    : game_(game), options_(std::move(options)), self_(std::make_shared<RunRecording*>(this)) {
     if (!options_.recordFile && !options_.replaysFolder) return;
     RecorderOptions r;
     r.keepAll = options_.recordFile.has_value();
@@ -30,11 +30,29 @@ RunRecording::RunRecording(Game& game, RecordingOptions options) : game_(game), 
     targets.recordFile = options_.recordFile;
     targets.logFile = options_.logFile;
     crash_ = std::make_unique<CrashReplay>(*recorder_, targets);
+    followSetting();
+    // The setting may change while the game runs (the Controls panel).
+    std::shared_ptr<RunRecording*> self = self_;
+    game_.world().addSystem(SystemPhase::Present, [self](World&) {
+        if (*self) (*self)->followSetting();
+    });
 }
 
 RunRecording::~RunRecording() {
+    *self_ = nullptr;
     crash_.reset();
     recorder_.reset();
+}
+
+bool RunRecording::keepsLastMinute() const {
+    return options_.replaysFolder && recorder_ && mb::keepsLastMinute(game_.world().service<GameSettings>());
+}
+
+void RunRecording::followSetting() {
+    const GameSettings& settings = game_.world().service<GameSettings>();
+    if (settingChanges_ && *settingChanges_ == settings.changes()) return;
+    settingChanges_ = settings.changes();
+    if (crash_) crash_->keepLastMinute(keepsLastMinute());
 }
 
 bool RunRecording::finish(std::string& error) {
@@ -46,7 +64,7 @@ bool RunRecording::finish(std::string& error) {
 
 std::optional<fs::path> RunRecording::keepLastMinute(const std::string& why) {
     Log& log = game_.world().log();
-    if (!options_.replaysFolder || !recorder_) {
+    if (!keepsLastMinute()) {
         log.warning("replay: " + why + ": the last minute is not kept (the setting \"Keep the last minute\" is off)");
         return std::nullopt;
     }

@@ -3,6 +3,7 @@
 // says that this build has no window, and the command line falls back to the headless game.
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ struct WindowedRun {
     bool verbose = false;
     std::optional<std::string> record;      // --record FILE: the run, for replay
     std::optional<std::string> replay;      // --replay FILE: play this recording back instead
+    // Tests: called before each frame's events are read (to push SDL events, look at the world).
+    std::function<void(std::int64_t frame, World& world)> eachFrame;
 };
 
 // Whether this build and this machine can open a window; why not when it can't.

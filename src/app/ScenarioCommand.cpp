@@ -10,9 +10,6 @@
 #include "app/Game.h"
 #include "app/Recorder.h"
 #include "app/RunRecording.h"
-#include "engine/prefs/SettingsFile.h"
-#include "platform/GameSettings.h"
-#include "platform/World.h"
 #include "app/Scenario.h"
 #include "app/ScenarioRun.h"
 #include "platform/FileText.h"
@@ -52,8 +49,7 @@ int runScenarioFile(const std::string& file, const ScenarioOptions& options, std
     }
     RecordingOptions ro;
     if (options.record) ro.recordFile = *options.record;
-    if (options.lastMinuteFolder && keepsLastMinute(g.world().service<GameSettings>()))
-        ro.replaysFolder = *options.lastMinuteFolder;
+    ro.replaysFolder = options.lastMinuteFolder;
     RunRecording recording(g, ro);
     ScenarioHooks hooks;
     if (Recorder* r = recording.recorder()) hooks.outsideChange = [r] { r->outsideChange(); };

@@ -1,5 +1,6 @@
 #include "menus/MenuTypes.h"
 
+#include "menus/ControlsPanel.h"
 #include "menus/MainMenu.h"
 #include "menus/PanelSwitch.h"
 #include "menus/Tweening.h"
@@ -23,6 +24,7 @@ void registerMenuTypes(TypeRegistry& r) {
     r.add<panelsound>("panelsound");
     r.add<Tweening>("Tweening");
     r.add<PanelSwitch>("PanelSwitch");
+    r.add<ControlsPanel>("ControlsPanel");
 }
 
 }  // namespace mb

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/system/ReplaceFile.h"
 #include "platform/GameSettings.h"
 #include "platform/Log.h"
 
@@ -57,17 +58,25 @@ bool readSettingsFile(const fs::path& file, GameSettings& settings, Log& log) {
     return true;
 }
 
-namespace {
-
-bool isOn(const GameSettings& settings, const char* key) {
-    const std::string& v = settings.text(key);
-    return !(v == "off" || v == "false" || v == "0" || v == "no");
+bool writeUserSetting(const fs::path& file, const std::string& key, const std::string& value, std::string& error) {
+    nlohmann::json doc = nlohmann::json::object();
+    std::error_code ec;
+    if (fs::exists(file, ec)) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        doc = nlohmann::json::parse(text.str(), nullptr, false);
+        if (!in || doc.is_discarded() || !doc.is_object()) {
+            error = "\"" + file.string() + "\" is not a JSON object of settings; it is left as it is";
+            return false;
+        }
+    }
+    doc[key] = value;
+    return replaceFile(file, doc.dump(2) + "\n", error);
 }
 
-}  // namespace
+bool adsAllowed(const GameSettings& settings) { return settings.isOn(GameSettings::kAds); }
 
-bool adsAllowed(const GameSettings& settings) { return isOn(settings, GameSettings::kAds); }
-
-bool keepsLastMinute(const GameSettings& settings) { return isOn(settings, GameSettings::kKeepLastMinute); }
+bool keepsLastMinute(const GameSettings& settings) { return settings.isOn(GameSettings::kKeepLastMinute); }
 
 }  // namespace mb

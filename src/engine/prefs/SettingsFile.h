@@ -10,6 +10,7 @@
 // opened when they are http(s) (Application::openAddress checks every one when it is used).
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/prefs/PreferencePath.h"
@@ -24,6 +25,12 @@ std::vector<std::filesystem::path> settingsFiles(const std::filesystem::path& as
 
 // Reads one file into `settings`. False (and a log line) when it exists but is unusable.
 bool readSettingsFile(const std::filesystem::path& file, GameSettings& settings, Log& log);
+
+// Sets one setting in the player's own file, keeping the others; written through a temporary
+// file. False, with why, when the file can't be read as settings (it is then left as it is) or
+// can't be written.
+bool writeUserSetting(const std::filesystem::path& file, const std::string& key, const std::string& value,
+                      std::string& error);
 
 // Whether the "ads" setting lets ads show: anything but "off" (or "false", "0", "no") does.
 bool adsAllowed(const GameSettings& settings);
