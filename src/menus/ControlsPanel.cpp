@@ -20,12 +20,18 @@ namespace {
 
 constexpr const char* kIdle = "Select a control, then press its new key or button";
 
-bool padCell(int cell) { return cell % 2 == 1; }
-Action cellAction(int cell) { return static_cast<Action>(cell / 2); }
+constexpr const char* kCellNames[ControlsPanel::kColumns] = {"Keys", "Mouse", "Pad"};
+constexpr const char* kWhatToPress[ControlsPanel::kColumns] = {"key", "mouse button", "pad button"};
 
-bool fitsColumn(const ButtonSource& s, bool pad) {
-    return pad ? s.device == ButtonSource::Device::Pad
-               : s.device == ButtonSource::Device::Key || s.device == ButtonSource::Device::Mouse;
+int cellColumn(int cell) { return cell % ControlsPanel::kColumns; }
+Action cellAction(int cell) { return static_cast<Action>(cell / ControlsPanel::kColumns); }
+
+bool fitsColumn(const ButtonSource& s, int column) {
+    switch (column) {
+        case ControlsPanel::KeysColumn: return s.device == ButtonSource::Device::Key;
+        case ControlsPanel::MouseColumn: return s.device == ButtonSource::Device::Mouse;
+        default: return s.device == ButtonSource::Device::Pad;
+    }
 }
 
 std::vector<ButtonSource> rebindableOf(const InputMap& map, Action a) {
@@ -68,8 +74,8 @@ void ControlsPanel::makeRows() {
         if (UiRect* r = row.getComponent<UiRect>()) r->anchoredPosition.y = -rowHeight * static_cast<float>(a % perColumn);
         if (Text* label = textOf(row, "Label")) label->setText(actionTitle(static_cast<Action>(a)));
         Row made;
-        for (int pad = 0; pad < 2; ++pad) {
-            Transform* cell = row.transform().find(pad ? "Pad" : "Keys");
+        for (int column = 0; column < kColumns; ++column) {
+            Transform* cell = row.transform().find(kCellNames[column]);
             if (!cell) continue;
             GameObject& o = cell->gameObject();
             if (Button* b = o.getComponent<Button>()) {
@@ -77,33 +83,33 @@ void ControlsPanel::makeRows() {
                 select.target = &gameObject();
                 select.type = "ControlsPanel";
                 select.operation = "Select";
-                select.arg = 2 * a + pad;
+                select.arg = kColumns * a + column;
                 b->onClick = {select};
             }
-            (pad ? made.pad : made.keys) = textOf(row, pad ? "Pad/Text" : "Keys/Text");
-            (pad ? made.padImage : made.keysImage) = o.getComponent<Image>();
+            if (Transform* t = cell->find("Text")) made.text[column] = t->gameObject().getComponent<Text>();
+            made.image[column] = o.getComponent<Image>();
         }
         row.setActive(true);
         rows_.push_back(made);
     }
 }
 
-std::string ControlsPanel::cellLabel(Action a, bool pad) const {
+std::string ControlsPanel::cellLabel(Action a, int column) const {
     const InputMap& map = world().service<Input>().map();
     std::string s;
     for (const ButtonSource& b : map.buttons[static_cast<std::size_t>(a)])
-        if (fitsColumn(b, pad)) s += (s.empty() ? "" : ", ") + sourceLabel(b, map);
+        if (fitsColumn(b, column)) s += (s.empty() ? "" : ", ") + sourceLabel(b, map);
     return s.empty() ? "-" : s;
 }
 
 void ControlsPanel::refresh() {
     for (std::size_t a = 0; a < rows_.size(); ++a) {
         const Action action = static_cast<Action>(a);
-        if (Text* t = rows_[a].keys.get()) t->setText(cellLabel(action, false));
-        if (Text* t = rows_[a].pad.get()) t->setText(cellLabel(action, true));
-        for (int pad = 0; pad < 2; ++pad)
-            if (Image* i = (pad ? rows_[a].padImage : rows_[a].keysImage).get())
-                i->color = cell_ == static_cast<int>(2 * a) + pad ? waitingColor : cellColor;
+        for (int column = 0; column < kColumns; ++column) {
+            if (Text* t = rows_[a].text[column].get()) t->setText(cellLabel(action, column));
+            if (Image* i = rows_[a].image[column].get())
+                i->color = cell_ == kColumns * static_cast<int>(a) + column ? waitingColor : cellColor;
+        }
     }
     const PlayerControls& c = world().service<InputControls>().controls();
     if (Text* t = invertText.get()) t->setText(std::string("Invert look up and down: ") + (c.invertY ? "On" : "Off"));
@@ -135,13 +141,13 @@ void ControlsPanel::stopWaiting() {
 }
 
 void ControlsPanel::Select(int cell) {
-    if (cell < 0 || cell >= 2 * kActionCount) return;
+    if (cell < 0 || cell >= kColumns * kActionCount) return;
     cell_ = cell;
     offered_.reset();
     waitingSince_ = world().time().frameCount();
     world().service<Input>().setListening(true);
-    say(std::string("Press the new ") + (padCell(cell) ? "pad button" : "key or mouse button") + " for " +
-        actionTitle(cellAction(cell)) + " (Escape cancels)");
+    say(std::string("Press the new ") + kWhatToPress[cellColumn(cell)] + " for " + actionTitle(cellAction(cell)) +
+        " (Escape cancels)");
     refresh();
 }
 
@@ -169,8 +175,7 @@ void ControlsPanel::update() {
 }
 
 void ControlsPanel::offer(const ButtonSource& s) {
-    const bool pad = padCell(cell_);
-    if (!fitsColumn(s, pad)) return;  // a key for a pad button, or the other way round: not this cell's
+    if (!fitsColumn(s, cellColumn(cell_))) return;  // a key for a pad button or the like: not this cell's
     const Action a = cellAction(cell_);
     const InputMap& map = world().service<Input>().map();
     const std::string label = sourceLabel(s, map);
@@ -191,10 +196,11 @@ void ControlsPanel::rebind(const ButtonSource& s, std::optional<Action> swapWith
     InputControls& controls = world().service<InputControls>();
     const InputMap& map = world().service<Input>().map();
     const Action a = cellAction(cell_);
-    const bool pad = padCell(cell_);
+    const int column = cellColumn(cell_);
     std::vector<ButtonSource> mine = rebindableOf(map, a);
     std::optional<ButtonSource> old;
-    auto first = std::find_if(mine.begin(), mine.end(), [pad](const ButtonSource& b) { return fitsColumn(b, pad); });
+    auto first =
+        std::find_if(mine.begin(), mine.end(), [column](const ButtonSource& b) { return fitsColumn(b, column); });
     if (first != mine.end()) {
         old = *first;
         *first = s;

@@ -1,13 +1,14 @@
 #pragma once
-// The Controls panel of the settings: every action of the input map in a row with its keyboard and
-// mouse bindings and its pad buttons. Selecting a binding waits for the new key or button (Escape
-// cancels); a binding another action already has is named and swapped on Enter. "Default" brings
+// The Controls panel of the settings: every action of the input map in a row with its keys, its
+// mouse buttons and its pad buttons. Selecting one of them waits for the new key or button (Escape
+// cancels), which takes the place of the first one shown there; a binding another action already
+// has is named and swapped on Enter. "Default" brings
 // the shipped controls back. Invert Y and the look's speed are a toggle and a slider, and "Keep the
 // last minute" (a replay of the last minute of play, for F9 and a crash) is a toggle too. Every
 // change is used at once and kept (InputControls, GameSettings).
 //
-// The rows are made from `rowTemplate` (children "Label", "Keys" and "Pad", the last two buttons
-// with a "Text" child), half of them into each object of `columns`, `rowHeight` apart.
+// The rows are made from `rowTemplate` (children "Label", "Keys", "Mouse" and "Pad", the last three
+// buttons with a "Text" child), shared out over the objects of `columns`, `rowHeight` apart.
 
 #include <optional>
 #include <string>
@@ -42,7 +43,10 @@ public:
     void onDisable() override;
     void update() override;
 
-    // Bound by the rows' buttons: cell 2 * action (keys and mouse) or 2 * action + 1 (pad).
+    // The columns of a row, and the cells: 3 * action + column.
+    enum Column { KeysColumn, MouseColumn, PadColumn, kColumns };
+
+    // Bound by the rows' buttons.
     void Select(int cell);
     void Default();
     void ToggleInvert();
@@ -57,8 +61,8 @@ public:
 
 private:
     struct Row {
-        Ref<Text> keys, pad;
-        Ref<Image> keysImage, padImage;
+        Ref<Text> text[kColumns];
+        Ref<Image> image[kColumns];
     };
 
     void makeRows();
@@ -67,7 +71,7 @@ private:
     void stopWaiting();
     void offer(const ButtonSource& s);
     void rebind(const ButtonSource& s, std::optional<Action> swapWith);
-    std::string cellLabel(Action a, bool pad) const;
+    std::string cellLabel(Action a, int column) const;
 
     std::vector<Row> rows_;
     int cell_ = -1;                        // waiting for this cell's new binding
