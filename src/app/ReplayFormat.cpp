@@ -499,7 +499,8 @@ bool ReplayReader::readFrame(Cursor& c, ReplayFrame& f, bool& ended, std::string
             if (!c.varint(exact)) return failed();
             if (exact) e.exactUpTo = exact - 1;
             ended = true;
-            f.events.clear();  // presses after the last frame have no frame to go with
+            trailing_ = std::move(f.events);  // presses after the last frame, before the run ended
+            f.events.clear();
             return true;
         }
         ++c.at;

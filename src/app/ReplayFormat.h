@@ -138,6 +138,8 @@ public:
     const std::optional<std::uint64_t>& hash() const { return hash_; }
     const std::optional<std::string>& sceneStart() const { return sceneStart_; }
     std::uint64_t frameNumber() const { return frame_; }  // 1 for the first frame
+    // The presses on the user interface after the last frame, before the run ended.
+    const std::vector<ReplayEvent>& trailing() const { return trailing_; }
 
 private:
     struct Cursor;
@@ -156,6 +158,7 @@ private:
     std::optional<std::string> sceneStart_;
     std::uint64_t frame_ = 0;
     std::uint64_t hashes_ = 0;
+    std::vector<ReplayEvent> trailing_;
 };
 
 }  // namespace mb

@@ -176,6 +176,9 @@ void Replayer::mismatch(const std::string& why) {
 
 void Replayer::finish() {
     const ReplayEnd& end = reader_.end();
+    frame_.events = reader_.trailing();
+    applyEvents(ReplayEvent::Phase::BeforeFrame);
+    if (status_ != Status::Playing) return;
     switch (end.ending) {
         case ReplayEnding::Finished:
             ++compared_;

@@ -7,8 +7,15 @@
 #include <functional>
 #include <sstream>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "../prefs/TempFolder.h"
 #include "app/App.h"
+#include "app/Game.h"
+#include "app/RunRecording.h"
+#include "app/CrashReplay.h"
 #include "app/ReplayCommand.h"
 #include "app/ReplayFormat.h"
 #include "app/ScenarioCommand.h"
@@ -147,6 +154,7 @@ TEST(ReplayFormat, EveryFrameComesBackAsItWasWritten) {
         if (i == 2) stream.hash(0xabcdef);
         if (i == 3) stream.sceneStart("mainmenu");
     }
+    stream.event(click);  // after the last frame: the run ended before another
     bytes.insert(bytes.end(), stream.bytes().begin(), stream.bytes().end());
     ReplayEnd end;
     end.frames = frames.size();
@@ -175,6 +183,7 @@ TEST(ReplayFormat, EveryFrameComesBackAsItWasWritten) {
         EXPECT_EQ(reader.sceneStart().value_or(""), i == 3 ? "mainmenu" : "") << i;
     }
     EXPECT_FALSE(reader.next(f));
+    EXPECT_EQ(reader.trailing(), std::vector<ReplayEvent>{click});
 }
 
 class Replays : public ::testing::Test {
@@ -211,7 +220,7 @@ TEST_F(Replays, AChangedFrameIsNamedAtTheFirstHashAfterIt) {
     EXPECT_NE(r.err.find("differs from the recording at frame " + std::to_string(named) + " ("), std::string::npos)
         << r.err << "changed frame " << changed << ", first hash after it at frame " << named;
 
-    // Unchanged, it is the same file again; a changed frame time is found the same way.
+    // Written again unchanged, it replays; a changed frame time is found the same way.
     writeAll(recording, rewrite(bytes, [](std::uint64_t, ReplayFrame&) {}));
     EXPECT_EQ(replay(recording).status, 0);
     writeAll(recording, rewrite(bytes, [&](std::uint64_t n, ReplayFrame& fr) {
@@ -279,6 +288,91 @@ TEST_F(Replays, AFileThatCantBePlayedIsAOneLineErrorThatTouchesNothing) {
         EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), 1) << c.name << ": " << e;
         EXPECT_FALSE(fs::exists(home)) << c.name << ": the replay made the player's folders";
     }
+}
+
+std::vector<fs::path> replaysIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) files.push_back(e.path());
+    return files;
+}
+
+// The name tells the time the replay was kept (UTC): morphbot-YYYY-MM-DD-HH-MM-SS.mbreplay.
+TEST(ReplayNames, TellTheTime) {
+    char name[72];
+    replayFileName(name, 0);
+    EXPECT_STREQ(name, "morphbot-1970-01-01-00-00-00.mbreplay");
+    replayFileName(name, 1798048391);  // 2026-12-23 17:53:11
+    EXPECT_STREQ(name, "morphbot-2026-12-23-17-53-11.mbreplay");
+    replayFileName(name, 951827696, 2);  // 2000-02-29 12:34:56, the second one that second
+    EXPECT_STREQ(name, "morphbot-2000-02-29-12-34-56-2.mbreplay");
+}
+
+TEST_F(Replays, AFailedCheckKeepsItsLastMinute) {
+    const fs::path scenario = temp / "fails.txt";
+    writeAll(scenario,
+             readAll(fs::path(MB_TEST_DIR) / "levels" / "level01_timeout.txt") + "expect pref Cash == 12345\n");
+    AppEnvironment env;
+    env.compiledAssetDir = MB_ASSET_DIR;
+    env.isolateScenarios = false;
+    const fs::path state = temp / "state";
+    env.env = [&](const std::string& name) -> std::optional<std::string> {
+        if (name == "XDG_STATE_HOME") return state.string();
+        if (name == "HOME") return (temp / "home").string();
+        return std::nullopt;
+    };
+    std::ostringstream out, err;
+    freshRun();
+    EXPECT_EQ(runMorphbot({"scenario", scenario.string()}, env, out, err), 1) << out.str() << err.str();
+    const std::vector<fs::path> kept = replaysIn(state / "morphbot" / "replays");
+    ASSERT_EQ(kept.size(), 1u) << out.str();
+    EXPECT_EQ(kept[0].filename().string().rfind("morphbot-", 0), 0u) << kept[0];
+    EXPECT_NE(out.str().find("the last minute of " + scenario.string() + " is in " + kept[0].string()),
+              std::string::npos)
+        << out.str();
+    // It starts at the play scene's load (the menu was more than a minute before the end), and it
+    // replays exactly.
+    ReplayReader reader;
+    std::string error;
+    ASSERT_TRUE(openReplayFile(kept[0].string(), reader, error)) << error;
+    EXPECT_EQ(reader.start().scene, "gameplay");
+    Replayed r = replay(kept[0]);
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// A crash: the handler writes the last minute before the signal ends the process.
+TEST_F(Replays, ACrashKeepsTheLastMinute) {
+    const fs::path folder = temp / "replays";
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        freshRun();
+        GameOptions options;
+        options.assetDir = MB_ASSET_DIR;
+        options.memoryPrefs = true;
+        options.userSettings = false;
+        Game game(options, [](Log::Level, const std::string&) {});
+        std::string error;
+        if (!game.openAssets(error)) _exit(3);
+        RecordingOptions recording;
+        recording.replaysFolder = folder;
+        RunRecording run(game, recording);
+        if (!game.loadFirstScene(error)) _exit(4);
+        for (int i = 0; i < 200; ++i) game.world().frame(1.0f / 60.0f);
+        ::raise(SIGSEGV);
+        _exit(5);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    const std::vector<fs::path> kept = replaysIn(folder);
+    ASSERT_EQ(kept.size(), 1u);
+    Replayed r = replay(kept[0]);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("matched the recording up to its end at frame 200 (3.33 s), where the recorded run crashed"),
+              std::string::npos)
+        << r.out;
 }
 
 }  // namespace
