@@ -144,7 +144,7 @@ private:
 void drawReplayLine(Gui& gui, const std::string& line) {
     const float w = static_cast<float>(gui.screenWidth()), h = static_cast<float>(gui.screenHeight());
     if (ImGui::GetCurrentContext())
-        ImGui::GetForegroundDrawList()->AddRectFilled(ImVec2(0, h - 40), ImVec2(w, h), IM_COL32(0, 0, 0, 170));
+        ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0, h - 40), ImVec2(w, h), IM_COL32(8, 10, 16, 235));
     gui.label(GuiRect{12, h - 38, w - 24, 36}, line, GuiStyle{TextAnchor::MiddleLeft, 18, {1, 1, 1, 1}});
 }
 

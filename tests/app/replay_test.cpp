@@ -290,6 +290,30 @@ TEST_F(Replays, AFileThatCantBePlayedIsAOneLineErrorThatTouchesNothing) {
     }
 }
 
+// A replay of someone rebinding Fire and turning the last minute off plays those presses again,
+// on a store and controls of its own: nothing of the player's is made or changed.
+TEST_F(Replays, ARecordingOfTheControlsPanelWritesNothingOfThePlayers) {
+    const fs::path file = temp / "controls.mbreplay";
+    record(fs::path(MB_TEST_DIR) / "scenarios" / "menu_controls.txt", file);
+    const fs::path home = temp / "home";
+    AppEnvironment env;
+    env.compiledAssetDir = MB_ASSET_DIR;
+    env.env = [&home](const std::string& name) -> std::optional<std::string> {
+        if (name == "HOME") return home.string();
+        return std::nullopt;
+    };
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string before = saved ? saved : "";
+    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);  // where the game itself looks
+    std::ostringstream out, err;
+    freshRun();
+    EXPECT_EQ(runMorphbot({"--replay", file.string(), "--headless"}, env, out, err), 0) << err.str();
+    if (saved) setenv("XDG_CONFIG_HOME", before.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+    EXPECT_NE(out.str().find("the replay matched the recording"), std::string::npos) << out.str();
+    EXPECT_FALSE(fs::exists(home)) << "the replay wrote into the player's folders";
+}
+
 std::vector<fs::path> replaysIn(const fs::path& folder) {
     std::vector<fs::path> files;
     std::error_code ec;
