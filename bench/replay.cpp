@@ -10,21 +10,15 @@
 
 #include "app/Game.h"
 #include "app/Recorder.h"
+#include "app/RunWideValues.h"
 #include "app/WorldHash.h"
-#include "combat/DamageManager.h"
-#include "level/TimeController.h"
-#include "level/levelmanager.h"
-#include "menus/MainMenu.h"
 #include "platform/Input.h"
 #include "platform/World.h"
 
 namespace {
 
 std::unique_ptr<mb::Game> playScene() {
-    mb::DamageManager::playerHP = 0;
-    mb::MainMenu::gameplayback = false;
-    mb::TimeController::starttimer = false;
-    mb::levelmanager::instance.reset();
+    mb::setRunWideValues({});
     mb::GameOptions options;
     options.assetDir = MB_ASSET_DIR;
     options.memoryPrefs = true;

@@ -15,15 +15,12 @@
 #include "app/App.h"
 #include "app/Game.h"
 #include "app/RunRecording.h"
+#include "app/RunWideValues.h"
 #include "app/CrashReplay.h"
 #include "app/ReplayCommand.h"
 #include "app/ReplayFormat.h"
 #include "app/ScenarioCommand.h"
 #include "app/Version.h"
-#include "combat/DamageManager.h"
-#include "level/TimeController.h"
-#include "level/levelmanager.h"
-#include "menus/MainMenu.h"
 
 namespace mb {
 namespace {
@@ -42,12 +39,8 @@ void writeAll(const fs::path& p, const std::string& bytes) {
     out << bytes;
 }
 
-void freshRun() {
-    DamageManager::playerHP = 0;
-    MainMenu::gameplayback = false;
-    TimeController::starttimer = false;
-    levelmanager::instance.reset();
-}
+// The run-wide values as at program start.
+void freshRun() { setRunWideValues({}); }
 
 // Records a shipped scenario file; the recording's bytes.
 std::string record(const fs::path& scenario, const fs::path& file) {

@@ -7,10 +7,7 @@
 #include <string>
 
 #include "app/ScenarioCommand.h"
-#include "combat/DamageManager.h"
-#include "level/TimeController.h"
-#include "level/levelmanager.h"
-#include "menus/MainMenu.h"
+#include "app/RunWideValues.h"
 
 namespace mb::test {
 
@@ -20,12 +17,7 @@ struct ScenarioFileRun {
 };
 
 // The run-wide values as at program start.
-inline void resetRunWideValues() {
-    DamageManager::playerHP = 0;
-    MainMenu::gameplayback = false;
-    TimeController::starttimer = false;
-    levelmanager::instance.reset();
-}
+inline void resetRunWideValues() { setRunWideValues({}); }
 
 // With `record`, the run is recorded into that file as it goes (for --replay).
 inline ScenarioFileRun runShippedScenario(const std::filesystem::path& file,

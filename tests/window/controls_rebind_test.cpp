@@ -11,6 +11,7 @@
 
 #include "../prefs/TempFolder.h"
 #include "SdlTestEvents.h"
+#include "TestWindow.h"
 #include "app/RunWindowed.h"
 #include "engine/ui/UiLayout.h"
 #include "kit/WeaponController.h"
@@ -62,10 +63,8 @@ void key(SDL_Scancode code, bool down) {
 class ControlsRebind : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
         std::string why;
-        if (!windowAvailable(why)) GTEST_SKIP() << why;
+        if (!test::windowForTest(why)) GTEST_SKIP() << why;
         setenv("XDG_CONFIG_HOME", (temp / "config").c_str(), 1);
         setenv("XDG_STATE_HOME", (temp / "state").c_str(), 1);
         MainMenu::gameplayback = false;

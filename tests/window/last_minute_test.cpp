@@ -10,6 +10,7 @@
 
 #include "../prefs/TempFolder.h"
 #include "SdlTestEvents.h"
+#include "TestWindow.h"
 #include "app/ReplayCommand.h"
 #include "app/RunWindowed.h"
 #include "menus/MainMenu.h"
@@ -20,10 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(LastMinute, F9KeepsItAndTheLogSaysWhere) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::string why;
-    if (!windowAvailable(why)) GTEST_SKIP() << why;
+    if (!test::windowForTest(why)) GTEST_SKIP() << why;
     test::TempFolder temp;
     setenv("XDG_STATE_HOME", (temp / "state").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (temp / "config").c_str(), 1);
