@@ -58,7 +58,7 @@ void frames(benchmark::State& state, bool recorded) {
     auto game = playScene();
     if (!game) return state.SkipWithError("no assets");
     std::unique_ptr<mb::Recorder> recorder;
-    if (recorded) recorder = std::make_unique<mb::Recorder>(*game, mb::RecorderOptions{false, true, nullptr});
+    if (recorded) recorder = std::make_unique<mb::Recorder>(*game, mb::RecorderOptions{false, true});
     std::string error;
     if (!game->loadFirstScene(error)) return state.SkipWithError("no play scene");
     mb::World& world = game->world();
@@ -77,7 +77,7 @@ void BM_FiveMinutesRecorded(benchmark::State& state) {
     for (auto _ : state) {
         auto game = playScene();
         if (!game) return state.SkipWithError("no assets");
-        mb::Recorder recorder(*game, mb::RecorderOptions{true, false, nullptr});
+        mb::Recorder recorder(*game, mb::RecorderOptions{true, false});
         std::string error;
         if (!game->loadFirstScene(error)) return state.SkipWithError("no play scene");
         mb::World& world = game->world();

@@ -3,13 +3,21 @@
 #   bin/morphbot                                   the game (finds share/morphbot from its own folder)
 #   share/morphbot/                                the assets: build.json, assets.json, input.json, scenes/, prefabs/
 #   share/doc/morphbot/                            README.md and docs/ (with the README's images)
-#   share/applications/morphbot.desktop            the menu entry
+#   share/doc/morphbot/copyright                   the licence, in Debian's copyright format
+#   share/applications/org.morphbot.Morphbot.desktop          the menu entry
 #   share/icons/hicolor/{256x256,64x64}/apps/morphbot.png   the icon, drawn by the game at build time
-#   share/metainfo/morphbot.metainfo.xml           AppStream metainfo
-#   share/man/man6/morphbot.6.gz                   the manual page, made from --help by help2man
+#   share/metainfo/org.morphbot.Morphbot.metainfo.xml         AppStream metainfo
+#   share/man/man6/morphbot.6.gz                   the manual page: --help by help2man, with the
+#                                                  sections of packaging/morphbot.h2m
 #
 # The icon and the manual page are made by running the game that was just built; MB_DESKTOP_FILES=OFF
 # leaves them out (for a build machine without Mesa's software renderer or help2man).
+
+# Who makes and answers for the game: the package's maintainer, the copyright holder and the
+# AppStream developer all come from here.
+set(MB_MAINTAINER_NAME "The Morphbot developers")
+set(MB_MAINTAINER_EMAIL "morphbot@localhost")
+set(MB_APP_ID org.morphbot.Morphbot)
 
 option(MB_DESKTOP_FILES "Make the icon and the manual page at build time, and install them" ${MB_BUILD_WINDOW})
 
@@ -17,9 +25,11 @@ install(TARGETS morphbot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${MB_INSTALL_DATADIR})
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs DESTINATION ${CMAKE_INSTALL_DOCDIR})  # docs/..., as the README links them
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/morphbot.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-configure_file(${CMAKE_SOURCE_DIR}/packaging/morphbot.metainfo.xml ${CMAKE_BINARY_DIR}/morphbot.metainfo.xml @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/morphbot.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/copyright @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/${MB_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/${MB_APP_ID}.metainfo.xml ${CMAKE_BINARY_DIR}/${MB_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/${MB_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 if(MB_DESKTOP_FILES)
   if(NOT MB_BUILD_WINDOW)
@@ -50,9 +60,9 @@ if(MB_DESKTOP_FILES)
     OUTPUT ${man}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
     COMMAND ${MB_HELP2MAN} --no-info --section 6 --name "3D mission game with a robot that turns into a beast or a car"
-            --output ${man} $<TARGET_FILE:morphbot>
+            --include ${CMAKE_SOURCE_DIR}/packaging/morphbot.h2m --output ${man} $<TARGET_FILE:morphbot>
     COMMAND gzip -9nf ${man}
-    DEPENDS morphbot
+    DEPENDS morphbot ${CMAKE_SOURCE_DIR}/packaging/morphbot.h2m
     COMMENT "Making the manual page from --help"
     VERBATIM)
   install(FILES ${man}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
@@ -63,8 +73,8 @@ endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME morphbot)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "The Morphbot developers")
-set(CPACK_PACKAGE_CONTACT "The Morphbot developers <morphbot@localhost>")
+set(CPACK_PACKAGE_VENDOR "${MB_MAINTAINER_NAME}")
+set(CPACK_PACKAGE_CONTACT "${MB_MAINTAINER_NAME} <${MB_MAINTAINER_EMAIL}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D mission game with a robot that turns into a beast or a car")
 set(CPACK_PACKAGE_DESCRIPTION "Morphbot is a single-player 3D mission game: a robot that turns into a beast
 or a car parks vehicles in zones, loads and carries cars, collects vehicles,

@@ -22,13 +22,13 @@ cd /
 morphbot --version
 morphbot --headless --frames 60
 morphbot check /usr/share/morphbot/scenes/*.json
-desktop-file-validate /usr/share/applications/morphbot.desktop
-# Exit status 3 is warnings only (the id "morphbot" is not a reverse domain name).
-appstreamcli validate --no-net /usr/share/metainfo/morphbot.metainfo.xml || [ $? -eq 3 ]
+desktop-file-validate /usr/share/applications/org.morphbot.Morphbot.desktop
+appstreamcli validate --no-net /usr/share/metainfo/org.morphbot.Morphbot.metainfo.xml
+grep -q "^License: Expat" /usr/share/doc/morphbot/copyright
 test -s /usr/share/icons/hicolor/256x256/apps/morphbot.png
 test -s /usr/share/icons/hicolor/64x64/apps/morphbot.png
 man_page="$(zcat /usr/share/man/man6/morphbot.6.gz)"
-[[ "$man_page" == *headless* ]]
+[[ "$man_page" == *headless* && "$man_page" == *"EXIT STATUS"* && "$man_page" == *MORPHBOT_PREFS* ]]
 
 dpkg -r morphbot
 trap - EXIT

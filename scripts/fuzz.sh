@@ -15,7 +15,9 @@ if ! [[ $seconds =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
   exit 2
 fi
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(check_document scenario input_map pref_values replay_file); fi
+if [ ${#targets[@]} -eq 0 ]; then
+  targets=(check_document scenario input_map pref_values settings_file window_state controller_mappings replay_file)
+fi
 
 if ! command -v clang++ >/dev/null 2>&1; then
   echo "fuzz: clang++ is not installed (scripts/install-deps.sh installs it)" >&2

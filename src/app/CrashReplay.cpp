@@ -77,7 +77,7 @@ void makeFolders(const char* path) {
         if (path[i] != '/' && path[i] != 0) continue;
         std::memcpy(part, path, i);
         part[i] = 0;
-        ::mkdir(part, 0755);
+        ::mkdir(part, 0700);  // the player's folders are theirs alone
     }
 }
 
@@ -128,7 +128,7 @@ bool writeRecording(const Recorder& r, const Recorder::CrashView& view, const ch
     char temporary[kPath] = {};
     append(temporary, path);
     append(temporary, ".tmp");
-    int fd = ::open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     Sink sink(fd);
     sink.bytes(view.head, view.headSize);

@@ -4,12 +4,15 @@
 
 #include "app/RegisterTypes.h"
 #include "data/SceneLibrary.h"
+#include "engine/ads/HouseAds.h"
 #include "engine/input/InputMapFile.h"
 #include "engine/input/PlayerControlsFile.h"
 #include "engine/physics/BulletPhysics.h"
 #include "engine/prefs/PreferencePath.h"
 #include "engine/prefs/SettingsFile.h"
 #include "engine/prefs/SqlitePreferences.h"
+#include "engine/ui/UiNavigation.h"
+#include "menus/settingscript.h"
 #include "platform/Assets.h"
 #include "platform/Input.h"
 #include "platform/InputControls.h"
@@ -19,13 +22,16 @@ namespace mb {
 
 namespace fs = std::filesystem;
 
-// The scene library, with the game's start hook before every build.
+// The scene library, and before every scene is built what holds in every scene: the game's start
+// hook (where a recording can start a replay), then the stored music and sound volumes (the
+// settings panel applies them again as it starts).
 class Game::SceneStarts final : public SceneSource {
 public:
     explicit SceneStarts(Game& game) : game_(game) {}
     bool prepare(const std::string& name, std::string& error) override { return game_.scenes_->prepare(name, error); }
     void build(World& world, const std::string& name) override {
-        if (game_.sceneStart_) game_.sceneStart_(name);
+        if (game_.startHook_) game_.startHook_(name);
+        settingscript::applyStoredVolumes(world);
         game_.scenes_->build(world, name);
     }
 
@@ -80,13 +86,18 @@ bool Game::openAssets(std::string& error) {
     world_->setSceneSource(starts_.get());
     world_->setBuildList(scenes_->buildList());
     loadInput();
+    // The keys on menus and panels, after the input map has read the frame's keys.
+    world_->service<UiNavigation>();
     readSettings();
+    // The game's own ads, in every run: what a player sees, scenarios count.
+    world_->ads().setNetwork(&world_->service<HouseAds>());
     return true;
 }
 
 void Game::loadInput() {
     // Every run plays through the input map, so that scenarios drive the same keys a player does;
     // a run for play puts the player's own controls over it.
+    world_->service<Input>();
     std::error_code ec;
     const fs::path file = options_.assetDir / "input.json";
     if (!fs::exists(file, ec)) return;

@@ -52,7 +52,7 @@ public:
 
     // Called at every scene load, once the scene before is gone and before the new one is built:
     // where a recording can start a replay.
-    void setSceneStartHook(std::function<void(const std::string& scene)> hook) { sceneStart_ = std::move(hook); }
+    void setSceneStartHook(std::function<void(const std::string& scene)> hook) { startHook_ = std::move(hook); }
 
 private:
     class SceneStarts;
@@ -64,8 +64,8 @@ private:
     std::unique_ptr<World> world_;
     std::unique_ptr<Preferences> prefs_;
     std::unique_ptr<SceneLibrary> scenes_;
-    std::unique_ptr<SceneStarts> starts_;
-    std::function<void(const std::string& scene)> sceneStart_;
+    std::unique_ptr<SceneStarts> starts_;  // the library, with what every scene starts with
+    std::function<void(const std::string& scene)> startHook_;
 };
 
 }  // namespace mb

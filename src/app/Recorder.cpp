@@ -11,7 +11,7 @@
 #include "app/Version.h"
 #include "app/WorldHash.h"
 #include "engine/ads/HouseAds.h"
-#include "engine/system/ReplaceFile.h"
+#include "engine/system/PrivateFiles.h"
 #include "platform/World.h"
 
 namespace mb {
@@ -81,11 +81,10 @@ void Recorder::sceneStart(const std::string& scene) {
     s.run = currentRunWideValues();
     s.qualityLevel = world_.graphics().qualityLevel();
     s.adsEnabled = world_.ads().enabled();
-    if (const HouseAds* ads = options_.houseAds) {
-        s.houseAds = true;
-        s.bannerWanted = ads->bannerWanted();
-        s.interstitialLeft = ads->interstitialLeft();
-    }
+    const HouseAds& ads = world_.service<HouseAds>();
+    s.bannerWanted = ads.bannerWanted();
+    s.interstitialLeft = ads.interstitialLeft();
+    s.playSinceAd = ads.playSinceLast();
     s.stored = world_.prefs().entries();
     Segment seg;
     seg.head = replayHead(version(), s, 0);
@@ -263,7 +262,7 @@ bool Recorder::writeAll(const fs::path& file, std::string& error) {
         error = "nothing was recorded: no scene was loaded";
         return false;
     }
-    return replaceFile(file, bytes(false, ReplayEnding::Finished), error);
+    return writePrivateFile(file, bytes(false, ReplayEnding::Finished), error);
 }
 
 std::optional<fs::path> Recorder::writeLastMinute(const fs::path& folder, std::string& error) {
@@ -272,6 +271,7 @@ std::optional<fs::path> Recorder::writeLastMinute(const fs::path& folder, std::s
         return std::nullopt;
     }
     const std::string data = bytes(true, ReplayEnding::Finished);
+    if (!makePrivateFolders(folder, error)) return std::nullopt;
     const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
     std::error_code ec;
     fs::path file;
@@ -281,7 +281,7 @@ std::optional<fs::path> Recorder::writeLastMinute(const fs::path& folder, std::s
         file = folder / name;
         if (!fs::exists(file, ec)) break;
     }
-    if (!replaceFile(file, data, error)) return std::nullopt;
+    if (!writePrivateFile(file, data, error)) return std::nullopt;
     return file;
 }
 

@@ -34,7 +34,6 @@ class World;
 struct RecorderOptions {
     bool keepAll = false;     // everything from the first scene load (--record)
     bool lastMinute = false;  // at least the last minute
-    const HouseAds* houseAds = nullptr;  // the run's own ads, whose state a replay sets up again
 };
 
 class Recorder final : public InputObserver {

@@ -179,11 +179,13 @@ std::vector<unsigned char> replayHead(const std::string& gameVersion, const Repl
     o.f32(s.time.timeScale);
     o.varint(s.time.frameCount);
     o.varint(s.time.fixedStepCount);
+    o.u8(s.time.held ? 1u : 0u);
     o.fixed(static_cast<std::uint32_t>(s.run.playerHP), 4);
     o.u8((s.run.gameplayback ? 1u : 0u) | (s.run.starttimer ? 2u : 0u));
     o.fixed(static_cast<std::uint32_t>(s.qualityLevel), 4);
-    o.u8((s.adsEnabled ? 1u : 0u) | (s.houseAds ? 2u : 0u) | (s.bannerWanted ? 4u : 0u));
+    o.u8((s.adsEnabled ? 1u : 0u) | (s.bannerWanted ? 2u : 0u));
     o.f32(s.interstitialLeft);
+    o.f32(s.playSinceAd);
     o.varint(s.stored.size());
     for (const Preferences::Entry& e : s.stored) {
         o.text(e.key);
@@ -342,21 +344,22 @@ bool ReplayReader::open(std::string bytes, const std::string& gameVersion, std::
     c.end = bytes_.size() - 4;
     ReplayStart& s = start_;
     std::uint64_t v, hp, quality;
-    unsigned flags, adsFlags;
+    unsigned held = 0, flags = 0, adsFlags = 0;
     std::size_t stored;
     bool ok = c.text(s.scene) && c.fixed(s.random.seed, 8) && c.fixed(s.random.s0, 8) && c.fixed(s.random.s1, 8) &&
               c.f64(s.time.time) && c.f64(s.time.unscaledTime) && c.f64(s.time.accumulator) &&
-              c.f32(s.time.timeScale) && c.varint(s.time.frameCount) && c.varint(s.time.fixedStepCount) &&
+              c.f32(s.time.timeScale) && c.varint(s.time.frameCount) && c.varint(s.time.fixedStepCount) && c.u8(held) &&
               c.fixed(hp, 4) && c.u8(flags) && c.fixed(quality, 4) && c.u8(adsFlags) && c.f32(s.interstitialLeft) &&
+              c.f32(s.playSinceAd) &&
               c.count(stored, kMaxList, "stored values");
     if (ok) {
+        s.time.held = held & 1;
         s.run.playerHP = static_cast<std::int32_t>(static_cast<std::uint32_t>(hp));
         s.run.gameplayback = flags & 1;
         s.run.starttimer = flags & 2;
         s.qualityLevel = static_cast<int>(static_cast<std::int32_t>(static_cast<std::uint32_t>(quality)));
         s.adsEnabled = adsFlags & 1;
-        s.houseAds = adsFlags & 2;
-        s.bannerWanted = adsFlags & 4;
+        s.bannerWanted = adsFlags & 2;
         s.stored.resize(stored);
         for (Preferences::Entry& e : s.stored) {
             unsigned kind;

@@ -37,9 +37,10 @@ struct ReplayStart {
     RunWideValues run;
     int qualityLevel = 0;
     bool adsEnabled = true;
-    bool houseAds = false;  // the game's own ads drew over the scenes (a windowed run)
+    // The game's own ads: the banner, the interstitial's seconds left, the play since the last one.
     bool bannerWanted = false;
     float interstitialLeft = 0.0f;
+    float playSinceAd = 0.0f;
     std::vector<Preferences::Entry> stored;  // sorted by key
     bool operator==(const ReplayStart&) const = default;
 };

@@ -77,11 +77,7 @@ bool Replayer::begin(std::string& error) {
     setRunWideValues(s.run);
     world_.graphics().setQualityLevel(s.qualityLevel);
     world_.ads().setEnabled(s.adsEnabled);
-    if (s.houseAds) {
-        HouseAds& ads = world_.service<HouseAds>();
-        world_.ads().setNetwork(&ads);
-        ads.restore(s.bannerWanted, s.interstitialLeft);
-    }
+    world_.service<HouseAds>().restore(s.bannerWanted, s.interstitialLeft, s.playSinceAd);
     world_.service<Input>().setPlayback(true);
     if (world_.sceneIndex(s.scene) < 0) {
         error = "it starts in the scene \"" + s.scene + "\", which this game does not have";

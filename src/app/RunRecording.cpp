@@ -23,7 +23,6 @@ RunRecording::RunRecording(Game& game, RecordingOptions options)
     RecorderOptions r;
     r.keepAll = options_.recordFile.has_value();
     r.lastMinute = options_.replaysFolder.has_value();
-    r.houseAds = options_.houseAds;
     recorder_ = std::make_unique<Recorder>(game_, r);
     CrashReplayTargets targets;
     targets.lastMinuteFolder = options_.replaysFolder;

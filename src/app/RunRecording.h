@@ -20,14 +20,12 @@ namespace mb {
 
 class CrashReplay;
 class Game;
-class HouseAds;
 class Recorder;
 
 struct RecordingOptions {
     std::optional<std::filesystem::path> recordFile;     // --record
     std::optional<std::filesystem::path> replaysFolder;  // where the last minute goes; none: never kept
     std::optional<std::filesystem::path> logFile;        // the run's log file, told of a crash's replay
-    const HouseAds* houseAds = nullptr;                  // the run's own ads
 };
 
 // The replays folder of the player: the state folder's replays/ (none without a state folder).

@@ -25,7 +25,6 @@
 #include <vector>
 
 #include "data/SceneLibrary.h"
-#include "engine/ads/HouseAds.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/ControllerMappings.h"
 #include "engine/input/InputSystem.h"
@@ -39,10 +38,11 @@
 #include "engine/system/UserFolders.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/ImGuiGui.h"
-#include "engine/ui/UiFocus.h"
+#include "engine/ui/UiNavigation.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiPointer.h"
 #include "engine/ui/UiRenderer.h"
+#include "engine/window/DriverShaderCache.h"
 #include "engine/window/SdlDesktop.h"
 #include "engine/window/FocusPause.h"
 #include "engine/window/Window.h"
@@ -249,12 +249,16 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
             wo.width = last->width;
             wo.height = last->height;
             wo.fullscreen = last->fullscreen;
+            wo.fitToDisplay = true;
         }
     }
     if (run.windowSize) {
         wo.width = run.windowSize->width;
         wo.height = run.windowSize->height;
     }
+    // The GL driver's own shader cache is settled before the driver loads with the window.
+    const DriverCacheChoice driverCache = prepareDriverShaderCache(resolveCacheFolder(processEnv), processEnv);
+    world.log().write(driverCache.off ? Log::Level::Warning : Log::Level::Info, driverCache.note);
     std::unique_ptr<Window> window = Window::open(wo, error);
     if (!window) {
         err << "morphbot: cannot open the window: " << error << "\n";
@@ -271,7 +275,10 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     const std::optional<std::filesystem::path> cache = resolveCacheFolder(processEnv);
     if (!font.load(kUiFont, cache.value_or(std::filesystem::path()), error))
         world.log().warning("ui: " + error + "; the user interface draws without text");
-    phaseDone("fonts", font.fromCache() ? "from the cache" : cache ? "baked into the cache" : "baked");
+    if (!font.cacheNote().empty()) world.log().info("ui: " + font.cacheNote());
+    phaseDone("fonts", font.fromCache()                        ? "from the cache"
+                       : cache && font.cacheNote().empty() ? "baked into the cache"
+                                                           : "baked");
 
     // Only the shaders that the quality level draws with are built now; the others when first needed.
     auto scene = std::make_unique<SceneRenderer>();
@@ -289,9 +296,6 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     UiPointer pointer;
     PointerBridge bridge(world, *window, pointer);
     const double uiShadersMs = millisecondsSince(phaseStart) - sceneShadersMs;
-    // The game's own ads, drawn over the scenes.
-    // (A replay sets them up as the recorded run had them.)
-    if (!replaying) world.ads().setNetwork(&world.service<HouseAds>());
     // Mouse look: a click in the view captures the pointer, Escape lets it go.
     PointerCapture pointerCapture([](bool on) { return SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) == 0; });
     // Outside addresses open in the desktop's browser.
@@ -334,7 +338,6 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
         if (run.record) ro.recordFile = *run.record;
         if (!counted) ro.replaysFolder = replaysFolder(processEnv);
         if (logFile.isOpen()) ro.logFile = logFile.path();
-        ro.houseAds = &world.service<HouseAds>();
         recording = std::make_unique<RunRecording>(game, ro);
         if (!game.loadFirstScene(error)) {
             err << "morphbot: " << error << "\n";
@@ -344,14 +347,9 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     }
     phaseDone("scene load");
 
-    // Keyboard and gamepad on the menus, after the input map has read this frame's keys.
-    UiFocus focus;
-    if (!replaying)
-        world.addSystem(SystemPhase::Input, [&](World& w) {
-            if (!UiFocus::anyPressed(input.input())) return;
-            focus.step(input.input(), layoutUi(w, static_cast<float>(window->drawableWidth()),
-                                       static_cast<float>(window->drawableHeight())));
-        });
+    // Keyboard and gamepad on the menus and panels (the game's navigation) on the window's pixels; a
+    // replay plays the presses it made back instead.
+    UiNavigation& navigation = world.service<UiNavigation>();
 
     float frameStep = 1.0f / 60.0f;
     bool capture = false;
@@ -361,7 +359,7 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
         if (!draw) return;
         int dw = window->drawableWidth(), dh = window->drawableHeight();
         scene->render(w, dw, dh, w.time().deltaTime());
-        if (ui) ui->draw(layoutUi(w, static_cast<float>(dw), static_cast<float>(dh)), &pointer, dw, dh, &focus);
+        if (ui) ui->draw(layoutUi(w, static_cast<float>(dw), static_cast<float>(dh)), &pointer, dw, dh, &navigation.focus());
     });
     world.addSystem(SystemPhase::Present, [&](World&) {
         if (!draw) return;
@@ -477,9 +475,12 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
                          (run.seconds && world.time().timePrecise() + step >= *run.seconds);
         capture = lastFrame && run.screenshot.has_value();
 
-        // Only where a camera follows the player, and not while the game stands still or a finger plays.
-        pointerCapture.allow(world.time().timeScale() > 0.0f && !world.service<Input>().touchInUse() &&
-                      world.findFirst<FollowCamera>() != nullptr);
+        navigation.setScreen(static_cast<float>(window->drawableWidth()), static_cast<float>(window->drawableHeight()));
+        // Only where a camera follows the player, and not while the game stands still, a panel or
+        // an ad waits for the player, or a finger plays.
+        const Input& playerInput = world.service<Input>();
+        pointerCapture.allow(world.time().timeScale() > 0.0f && !world.time().held() && !playerInput.blocked() &&
+                             !playerInput.touchInUse() && world.findFirst<FollowCamera>() != nullptr);
         world.frame(step);
         if (frame < static_cast<std::int64_t>(run.presses.size()) && !press(game, run.presses[static_cast<std::size_t>(frame)], err)) {
             status = 1;

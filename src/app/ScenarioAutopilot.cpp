@@ -12,6 +12,7 @@
 #include "platform/Input.h"
 #include "platform/InputUi.h"
 #include "platform/Physics.h"
+#include "platform/Printable.h"
 #include "platform/VehicleController.h"
 #include "platform/World.h"
 #include "play/Autopilot.h"
@@ -305,7 +306,7 @@ bool optionalNumber(const Words& a, std::size_t i, double fallback, const char* 
     if (a.size() <= i) return true;
     auto v = a[i].quoted ? std::nullopt : parseReal(a[i].text);
     if (!v || *v <= 0) {
-        error = std::string(what) + " must be a number above 0, not \"" + a[i].text + "\"";
+        error = std::string(what) + " must be a number above 0, not " + quotedText(a[i].text);
         return false;
     }
     out = *v;

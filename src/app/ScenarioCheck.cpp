@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/Numbers.h"
+#include "platform/Printable.h"
 
 namespace mb {
 namespace {
@@ -123,7 +124,7 @@ bool Check::parse(const std::vector<ScenarioWord>& words, std::size_t from, Chec
             known = true;
         }
     if (!known) {
-        error = "\"" + opWord.text + "\" is not a comparison: use ==, !=, <, <=, >, >=, contains or !contains";
+        error = quotedText(opWord.text) + " is not a comparison: use ==, !=, <, <=, >, >=, contains or !contains";
         return false;
     }
     std::size_t end = words.size();
@@ -135,7 +136,7 @@ bool Check::parse(const std::vector<ScenarioWord>& words, std::size_t from, Chec
         }
         auto t = parseReal(words[i + 1].text);
         if (!t || *t < 0 || words[i + 1].quoted) {
-            error = "within needs a tolerance of 0 or more, not \"" + words[i + 1].text + "\"";
+            error = "within needs a tolerance of 0 or more, not " + quotedText(words[i + 1].text);
             return false;
         }
         out.within = *t;
@@ -212,7 +213,7 @@ StepOutcome Check::against(const std::string& subject, const CheckValue& actual)
 
 std::string Check::expectedText() const {
     std::string s = toString(op);
-    for (const ScenarioWord& w : value) s += " " + (w.quoted ? "\"" + w.text + "\"" : w.text);
+    for (const ScenarioWord& w : value) s += " " + (w.quoted ? quotedText(w.text) : printable(w.text));
     if (within) s += " within " + formatReal(*within);
     return s;
 }

@@ -5,6 +5,7 @@
 #include "app/Numbers.h"
 #include "app/ScenarioRun.h"
 #include "platform/Input.h"
+#include "platform/Printable.h"
 #include "platform/World.h"
 
 namespace mb {
@@ -14,7 +15,7 @@ namespace {
 bool seconds(const ScenarioWord& w, double& out, std::string& error) {
     auto v = w.quoted ? std::nullopt : parseReal(w.text);
     if (!v || *v < 0) {
-        error = "the seconds must be a number of 0 or more, not \"" + w.text + "\"";
+        error = "the seconds must be a number of 0 or more, not " + quotedText(w.text);
         return false;
     }
     out = *v;

@@ -9,6 +9,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
+#include "platform/Printable.h"
 #include "platform/VehicleController.h"
 #include "platform/World.h"
 
@@ -49,7 +50,7 @@ bool control(const ScenarioWord& word, SetControl& out, std::string& error) {
 std::optional<double> seconds(const ScenarioWord& w, std::string& error) {
     auto v = w.quoted ? std::nullopt : parseReal(w.text);
     if (!v || *v < 0 || !std::isfinite(*v)) {
-        error = "the seconds must be a number of 0 or more, not \"" + w.text + "\"";
+        error = "the seconds must be a number of 0 or more, not " + quotedText(w.text);
         return std::nullopt;
     }
     return v;
@@ -121,7 +122,7 @@ bool verbMouse(const Words& a, ScenarioStep& step, std::string& error) {
     for (int i = 0; i < 2; ++i) {
         auto v = a[static_cast<std::size_t>(i)].quoted ? std::nullopt : parseReal(a[static_cast<std::size_t>(i)].text);
         if (!v || !std::isfinite(*v)) {
-            error = "the mouse motion must be numbers of pixels, not \"" + a[static_cast<std::size_t>(i)].text + "\"";
+            error = "the mouse motion must be numbers of pixels, not " + quotedText(a[static_cast<std::size_t>(i)].text);
             return false;
         }
         d[i] = *v;

@@ -18,6 +18,7 @@
 #include "platform/Image.h"
 #include "platform/InputUi.h"
 #include "platform/Physics.h"
+#include "platform/Printable.h"
 #include "platform/Reflection.h"
 #include "platform/Slider.h"
 #include "platform/Text.h"
@@ -52,7 +53,7 @@ struct Reader {
             std::string range = hi == std::numeric_limits<std::int64_t>::max()
                                     ? " of " + std::to_string(lo) + " or more"
                                     : " from " + std::to_string(lo) + " to " + std::to_string(hi);
-            error = std::string(what) + " must be a whole number" + range + ", not \"" + words[i].text + "\"";
+            error = std::string(what) + " must be a whole number" + range + ", not " + quotedText(words[i].text);
             return false;
         }
         out = *v;
@@ -61,8 +62,8 @@ struct Reader {
     bool real(std::size_t i, const char* what, bool nonNegative, double& out) {
         auto v = words[i].quoted ? std::nullopt : parseReal(words[i].text);
         if (!v || (nonNegative && *v < 0)) {
-            error = std::string(what) + " must be a number" + (nonNegative ? " of 0 or more" : "") + ", not \"" +
-                    words[i].text + "\"";
+            error = std::string(what) + " must be a number" + (nonNegative ? " of 0 or more" : "") + ", not " +
+                    quotedText(words[i].text);
             return false;
         }
         out = *v;
@@ -72,8 +73,8 @@ struct Reader {
     bool realIn(std::size_t i, const char* what, double lo, double hi, double& out) {
         if (!real(i, what, false, out)) return false;
         if (out < lo || out > hi) {
-            error = std::string(what) + " must be from " + formatReal(lo) + " to " + formatReal(hi) + ", not \"" +
-                    words[i].text + "\"";
+            error = std::string(what) + " must be from " + formatReal(lo) + " to " + formatReal(hi) + ", not " +
+                    quotedText(words[i].text);
             return false;
         }
         return true;
@@ -190,7 +191,7 @@ std::optional<FieldValue> fieldValueFrom(const FieldType& type, const Words& val
             const ScenarioWord* w = one();
             if (!w) return std::nullopt;
             if (!w->quoted && (w->text == "true" || w->text == "false")) return FieldValue(w->text == "true");
-            why = "a bool field takes true or false, not \"" + w->text + "\"";
+            why = "a bool field takes true or false, not " + quotedText(w->text);
             return std::nullopt;
         }
         case FieldKind::Int: {
@@ -199,7 +200,7 @@ std::optional<FieldValue> fieldValueFrom(const FieldType& type, const Words& val
             auto v = w->quoted ? std::nullopt : parseInteger(w->text);
             if (v && *v >= std::numeric_limits<std::int32_t>::min() && *v <= std::numeric_limits<std::int32_t>::max())
                 return FieldValue(static_cast<std::int32_t>(*v));
-            why = "an int field takes a 32-bit whole number, not \"" + w->text + "\"";
+            why = "an int field takes a 32-bit whole number, not " + quotedText(w->text);
             return std::nullopt;
         }
         case FieldKind::Float: {
@@ -207,7 +208,7 @@ std::optional<FieldValue> fieldValueFrom(const FieldType& type, const Words& val
             if (!w) return std::nullopt;
             auto v = w->quoted ? std::nullopt : parseReal(w->text);
             if (v && std::fabs(*v) <= std::numeric_limits<float>::max()) return FieldValue(static_cast<float>(*v));
-            why = "a float field takes a number, not \"" + w->text + "\"";
+            why = "a float field takes a number, not " + quotedText(w->text);
             return std::nullopt;
         }
         case FieldKind::String: {
@@ -219,7 +220,7 @@ std::optional<FieldValue> fieldValueFrom(const FieldType& type, const Words& val
                 if (c == w->text) return FieldValue(w->text);
                 names += (names.empty() ? "" : ", ") + c;
             }
-            why = "\"" + w->text + "\" is not one of " + names;
+            why = quotedText(w->text) + " is not one of " + names;
             return std::nullopt;
         }
         case FieldKind::Vec3: {
@@ -231,7 +232,7 @@ std::optional<FieldValue> fieldValueFrom(const FieldType& type, const Words& val
             for (int k = 0; k < 3; ++k) {
                 auto v = value[k].quoted ? std::nullopt : parseReal(value[k].text);
                 if (!v) {
-                    why = "a vector field takes three numbers, not \"" + value[k].text + "\"";
+                    why = "a vector field takes three numbers, not " + quotedText(value[k].text);
                     return std::nullopt;
                 }
                 xyz[k] = static_cast<float>(*v);
@@ -253,7 +254,7 @@ bool verbSeed(const Words& a, ScenarioStep& step, std::string& error) {
     if (!r.count(1, "seed N")) return false;
     auto seed = a[0].quoted ? std::nullopt : parseUnsigned(a[0].text);
     if (!seed) {
-        error = "the seed must be a whole number of 0 or more, not \"" + a[0].text + "\"";
+        error = "the seed must be a whole number of 0 or more, not " + quotedText(a[0].text);
         return false;
     }
     step.run = [s = *seed](ScenarioRun& run) {
@@ -298,7 +299,7 @@ bool verbPref(const Words& a, ScenarioStep& step, std::string& error) {
         double v;
         if (!r.real(3, "a float value", false, v)) return false;
         if (std::fabs(v) > std::numeric_limits<float>::max()) {
-            error = "\"" + a[3].text + "\" is too large for a float";
+            error = quotedText(a[3].text) + " is too large for a float";
             return false;
         }
         step.run = [key, f = static_cast<float>(v)](ScenarioRun& run) {
@@ -307,7 +308,7 @@ bool verbPref(const Words& a, ScenarioStep& step, std::string& error) {
         };
         return true;
     }
-    error = "the kind must be int or float, not \"" + a[2].text + "\"";
+    error = "the kind must be int or float, not " + quotedText(a[2].text);
     return false;
 }
 
@@ -814,15 +815,16 @@ bool expectPref(const Words& a, ScenarioStep& step, std::string& error) {
 }
 
 bool expectAds(const Words& a, ScenarioStep& step, std::string& error) {
-    static const char* usage = "expect ads interstitial|banner|bannerhide|initialize|bannervisible == VALUE";
+    static const char* usage = "expect ads interstitial|shown|banner|bannerhide|initialize|bannervisible == VALUE";
     if (a.size() < 2) {
         error = std::string("usage: ") + usage;
         return false;
     }
     std::string kind = a[0].text;
     bool visible = kind == "bannervisible";
-    if (!visible && kind != "interstitial" && kind != "banner" && kind != "bannerhide" && kind != "initialize") {
-        error = "\"" + kind + "\" is not an ad count: use interstitial, banner, bannerhide, initialize or bannervisible";
+    if (!visible && kind != "interstitial" && kind != "shown" && kind != "banner" && kind != "bannerhide" &&
+        kind != "initialize") {
+        error = "\"" + kind + "\" is not an ad count: use interstitial, shown, banner, bannerhide, initialize or bannervisible";
         return false;
     }
     Check check;
@@ -831,10 +833,12 @@ bool expectAds(const Words& a, ScenarioStep& step, std::string& error) {
         AdService& ads = run.world().ads();
         if (visible) return check.against("the banner visible", ads.bannerVisible());
         int n = kind == "interstitial" ? ads.interstitialCount()
+                : kind == "shown"      ? ads.interstitialShownCount()
                 : kind == "banner"     ? ads.bannerShowCount()
                 : kind == "bannerhide" ? ads.bannerHideCount()
                                        : ads.initializeCount();
-        return check.against(kind + " ads", static_cast<std::int64_t>(n));
+        return check.against(kind == "shown" ? std::string("interstitial ads shown") : kind + " ads",
+                             static_cast<std::int64_t>(n));
     };
     return true;
 }
@@ -866,6 +870,23 @@ bool expectWorldValue(const std::string& subject, const Words& a, ScenarioStep& 
             return check.against("time scale", static_cast<double>(run.world().time().timeScale()));
         };
     }
+    return true;
+}
+
+// expect volume music == 0.3 / expect volume sound == 0: the game's sound mix (the settings).
+bool expectVolume(const Words& a, ScenarioStep& step, std::string& error) {
+    if (a.empty() || (a[0].text != "music" && a[0].text != "sound")) {
+        error = "usage: expect volume music|sound == VALUE";
+        return false;
+    }
+    const bool music = a[0].text == "music";
+    Check check;
+    if (!readCheck(Words(a.begin() + 1, a.end()), 0, ValueKind::Real, check, error)) return false;
+    step.run = [check, music](ScenarioRun& run) {
+        const Audio& audio = run.world().audio();
+        return check.against(music ? "music volume" : "sound volume",
+                             static_cast<double>(music ? audio.musicVolume() : audio.effectsVolume()));
+    };
     return true;
 }
 
@@ -904,9 +925,10 @@ bool verbExpect(const Words& a, ScenarioStep& step, std::string& error) {
     if (subject == "sound") return expectSound(rest, step, error);
     if (subject == "timescale" || subject == "scene") return expectWorldValue(subject, rest, step, error);
     if (subject == "log") return expectLog(rest, step, error);
+    if (subject == "volume") return expectVolume(rest, step, error);
     error = "expect what? \"" + subject +
             "\" is not one of active, activeself, exists, text, fill, position, speed, height, heading, "
-            "upright, grounded, field, pref, ads, sound, "
+            "upright, grounded, field, pref, ads, sound, volume, "
             "timescale, scene, log";
     return false;
 }
@@ -984,7 +1006,7 @@ bool parseScenarioStep(const std::vector<ScenarioWord>& words, ScenarioStep& ste
         std::string names;
         for (const auto& [n, f] : table) names += (names.empty() ? "" : ", ") + n;
         for (const std::string& n : autopilotVerbs()) names += ", " + n;
-        error = "unknown command \"" + words[0].text + "\" (commands: " + names + ")";
+        error = "unknown command " + quotedText(words[0].text) + " (commands: " + names + ")";
         return false;
     }
     Words args(words.begin() + 1, words.end());

@@ -1,6 +1,7 @@
 #include "combat/CombatTypes.h"
 
 #include "combat/BattleCenter.h"
+#include "combat/CombatHudRule.h"
 #include "combat/DamageManager.h"
 #include "combat/EnemyOnDead.h"
 #include "combat/FlightOnDead.h"
@@ -35,6 +36,7 @@ void registerCombatTypes(TypeRegistry& r) {
     r.add<Plane_Player>("Plane_Player");
     r.add<HitFlash>("HitFlash");
     r.add<VariantArms>("VariantArms");
+    r.add<CombatHudRule>("CombatHudRule");
 }
 
 }  // namespace mb

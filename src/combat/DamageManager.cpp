@@ -3,6 +3,7 @@
 #include <string>
 
 #include "combat/FlightOnDead.h"
+#include "level/FailReasons.h"
 #include "level/levelmanager.h"
 #include "platform/Audio.h"
 #include "platform/Physics.h"
@@ -28,6 +29,12 @@ void DamageManager::start() {
 
 void DamageManager::ApplyDamage(std::int32_t damage, GameObject* killer) {
     if (HP < 0 || playerHP < 0) return;
+    if (isPlayer()) {
+        if (playerHP > 0) playerDown_ = false;  // a level set-up has given the health back
+        else if (playerDown_) return;
+    } else if (dead_) {
+        return;
+    }
 
     World& w = world();
     if (!HitSound.empty()) {
@@ -61,6 +68,8 @@ void DamageManager::ApplyDamage(std::int32_t damage, GameObject* killer) {
 
 void DamageManager::Dead() {
     World& w = world();
+    dead_ = true;
+    if (isPlayer()) playerDown_ = true;
     if (GameObject* effect = Effect.get()) {
         GameObject& copy = w.instantiate(*effect, transform().position(), transform().rotation());
         copy.setActive(true);  // the template waits inactive in the scene data
@@ -86,7 +95,7 @@ void DamageManager::Dead() {
 
 void DamageManager::waitfail() {
     world().log().info("Player is dead: the level fails");
-    if (levelmanager* lm = levelmanager::instance.get()) lm->failcall();
+    if (levelmanager* lm = levelmanager::instance.get()) lm->fail(failreason::kDestroyed);
     else world().log().warning("DamageManager: no level manager to fail the level");
 }
 

@@ -8,11 +8,16 @@
 //
 // The player's health is one value for the whole run (playerHP), not a field: every form shares
 // it. Once it has dropped below zero no object takes damage any more, until the next level set-up.
+//
+// An object dies once: a hit on an enemy or a traffic car that has died (it stays in the world
+// until the end of the frame) changes nothing, and neither does a hit on the player, in any form,
+// while the health that killed it has not been given back by a level set-up.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "level/RunWideValues.h"
 #include "platform/Damageable.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Slider.h"
@@ -29,7 +34,7 @@ public:
 
     // The player's health, shared by every form and kept for the whole run (scene loads included).
     // 0 when the program starts; the level manager sets it at every level set-up.
-    static inline std::int32_t playerHP = 0;
+    static inline std::int32_t& playerHP = runwide::playerHP;
 
     std::vector<std::shared_ptr<AudioClip>> HitSound;  // one is played per hit, at random
     Ref<GameObject> Effect;       // optional: copied at the death
@@ -53,6 +58,9 @@ private:
     void waitfail();
 
     std::int32_t HPmax = 0;
+    bool dead_ = false;  // this object's death has run
+    // The player's death has run and playerHP has not been raised above 0 since.
+    static inline bool playerDown_ = false;
 };
 
 }  // namespace mb

@@ -31,7 +31,7 @@ void GameUI::start() {
 
 void GameUI::onGUI() {
     Gui& gui = world().gui();
-    if (skin) gui.skin() = *skin;
+    if (const GuiSkinAsset* s = skin.get()) gui.skin() = s->skin();
     if (Mode == kPaused) paused();
     else if (Mode == kPlaying) playing();
 }
@@ -127,6 +127,7 @@ void GameUI::reflect(TypeBuilder<GameUI>& t) {
         .field("Reloadingtext", &GameUI::Reloadingtext)
         .field("ammotext", &GameUI::ammotext)
         .field("totalenemies", &GameUI::totalenemies)
+        .field("skin", &GameUI::skin)
         .field("Logo", &GameUI::Logo)
         .field("Mode", &GameUI::Mode)
         .field("game", &GameUI::game)

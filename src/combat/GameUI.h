@@ -14,6 +14,7 @@
 #include "kit/WeaponController.h"
 #include "platform/Component.h"
 #include "platform/Gui.h"
+#include "platform/GuiSkinAsset.h"
 #include "platform/Text.h"
 
 namespace mb {
@@ -32,7 +33,7 @@ public:
     Ref<Text> Reloadingtext;
     Ref<Text> ammotext;
     std::int32_t totalenemies = 0;
-    std::shared_ptr<GuiSkin> skin;      // optional; set in code
+    Ref<GuiSkinAsset> skin;             // optional
     std::shared_ptr<Texture> Logo;
     std::int32_t Mode = kPlaying;
     Ref<GameManager> game;

@@ -144,9 +144,10 @@ void readBuildFile(const JsonDocument& doc, BuildSettings& settings, std::vector
         out.push_back(doc.diagnostic(root.offset, "", "the build file needs \"scenes\": [...]"));
     }
     if (const JsonNode* count = root.find("levelCount")) {
-        if (count->type != Type::Int || count->integer < 1 || count->integer > std::numeric_limits<int>::max())
+        if (count->type != Type::Int || count->integer < 1 || count->integer > kMaxLevelCount)
             out.push_back(doc.diagnostic(count->offset, "/levelCount",
-                                         "expected the number of levels (an int of 1 or more), found " + count->describe()));
+                                         "levelCount: expected the number of levels (an int from 1 to " +
+                                             std::to_string(kMaxLevelCount) + "), found " + count->describe()));
         else
             settings.levelCount = static_cast<int>(count->integer);
     }

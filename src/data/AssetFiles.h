@@ -23,6 +23,9 @@ struct BuildSettings {
     int levelCount = 0;  // 0: not given
 };
 
+// The most levels a game may have: each is a file, a button and an entry in every per-level list.
+constexpr int kMaxLevelCount = 1000;
+
 // Adds every valid entry to `assets`; each problem becomes a diagnostic.
 void readAssetFile(const JsonDocument& doc, Assets& assets, std::vector<Diagnostic>& out);
 void readBuildFile(const JsonDocument& doc, BuildSettings& settings, std::vector<Diagnostic>& out);

@@ -67,8 +67,11 @@ int runCheckCommand(const std::vector<std::string>& files, std::ostream& out, st
 
     std::map<fs::path, Folder> folders;
     std::set<std::string> printed;  // a prefab shared by several files is reported once
+    std::size_t problems = 0;  // warnings are printed too, but the documents load
     auto report = [&](const Diagnostic& d) {
-        if (printed.insert(d.toString()).second) out << d.toString() << "\n";
+        if (!printed.insert(d.toString()).second) return;
+        out << d.toString() << "\n";
+        problems += d.warning ? 0 : 1;
     };
     bool missing = false;
     for (const std::string& f : files) {
@@ -88,13 +91,12 @@ int runCheckCommand(const std::vector<std::string>& files, std::ostream& out, st
             folder.library = std::make_unique<SceneLibrary>(dir, folder.assets);
             for (const Diagnostic& d : folder.library->problems()) report(d);
         }
-        std::size_t before = printed.size();
+        std::size_t before = problems;
         for (const Diagnostic& d : folder.library->checkFile(f)) report(d);
         // A sound play scene is built once more to check its levels' content.
-        if (printed.size() == before)
+        if (problems == before)
             for (const Diagnostic& d : checkBuiltLevels(*folder.library, f)) report(d);
     }
-    std::size_t problems = printed.size();
     if (problems > 0) err << "morphbot check: " << problems << (problems == 1 ? " problem\n" : " problems\n");
     if (missing) return 2;
     return problems > 0 ? 1 : 0;

@@ -69,6 +69,8 @@ public:
     virtual const CheckedObject* linkedObject(const std::string& field, std::size_t index = 0) const = 0;
     // Reports a problem located at the field's value (at the component when the field is not set).
     virtual void error(const std::string& field, const std::string& message) const = 0;
+    // The same for something that loads and plays but is probably not what the author meant.
+    virtual void warning(const std::string& field, const std::string& message) const = 0;
 
     // Entries of a list field (0 when it is not a list).
     std::size_t listSize(const std::string& field) const;

@@ -11,6 +11,8 @@ struct Diagnostic {
     int column = 0;  // 1-based; 0 when unknown
     std::string path;     // JSON path, e.g. "/objects/3/components/0/fields/targets"
     std::string message;  // names the field, what was expected and what was found
+    // A warning: the document loads and plays, but probably not as meant ("warning: " in the text).
+    bool warning = false;
     std::string toString() const;  // "file:line:column: path: message"
 };
 

@@ -27,7 +27,7 @@ std::string Diagnostic::toString() const {
     }
     s += ": ";
     if (!path.empty()) s += path + ": ";
-    return s + message;
+    return s + (warning ? "warning: " : "") + message;
 }
 
 const JsonNode* JsonNode::find(std::string_view key) const {

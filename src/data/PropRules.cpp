@@ -29,8 +29,8 @@ void axisLetter(CheckRules& rules, const std::string& type) {
     rules.add(type, [type](const CheckedComponent& c, const CheckContext&) {
         const std::string letter = read<std::string>(c, "a", "");
         if (letter.size() != 1 || std::string("xyzXYZ").find(letter[0]) == std::string::npos)
-            c.error("a", type + ".a: the axis must be one letter x, y or z (either case), found \"" + letter +
-                             "\"; another letter moves nothing");
+            c.warning("a", type + ".a: the axis is one letter x, y or z (either case), found \"" + letter +
+                               "\": this one moves nothing");
     });
 }
 

@@ -41,6 +41,7 @@ struct SceneLibrary::Impl {
     std::map<std::string, std::shared_ptr<const JsonDocument>> prefabs;
     std::map<std::string, std::vector<Diagnostic>> prefabProblems;
     std::map<std::string, std::shared_ptr<const ScenePlan>> plans;
+    std::map<std::string, std::vector<Diagnostic>> warnings;  // of the planned scenes
     std::vector<Diagnostic> last;
     std::map<std::string, Ref<GameObject>> ids;  // of the scene built last
 
@@ -89,7 +90,9 @@ struct SceneLibrary::Impl {
         if (!doc) return false;
         PlanSettings s = settings();
         bool planned = planDocument(*doc, kind, s, plan, out);
-        return planned && out.size() == before;
+        for (std::size_t i = before; i < out.size(); ++i)
+            if (!out[i].warning) return false;
+        return planned;
     }
 };
 
@@ -128,6 +131,7 @@ bool SceneLibrary::prepare(const std::string& name, std::string& error) {
         diagnostics.push_back(Diagnostic{file.string(), 0, 0, "", "no scene file for the scene \"" + name + "\""});
     } else if (impl_->planFile(file, DocumentKind::Scene, *plan, diagnostics)) {
         impl_->plans[name] = std::move(plan);
+        impl_->warnings[name] = std::move(diagnostics);
         return true;
     }
     error = summary(diagnostics);
@@ -138,9 +142,13 @@ bool SceneLibrary::prepare(const std::string& name, std::string& error) {
 void SceneLibrary::build(World& world, const std::string& name) {
     std::string error;
     if (!prepare(name, error)) {
-        world.log().error("scene \"" + name + "\" not built:\n" + error);
+        // One log line: the problems one after the other.
+        for (std::size_t at = error.find('\n'); at != std::string::npos; at = error.find('\n', at))
+            error.replace(at, 1, "; ");
+        world.log().error("scene \"" + name + "\" not built: " + error);
         return;
     }
+    for (const Diagnostic& d : impl_->warnings[name]) world.log().warning("scene \"" + name + "\": " + d.toString());
     impl_->ids.clear();
     buildPlan(world, *impl_->plans[name], &impl_->ids);
 }

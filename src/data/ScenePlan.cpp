@@ -11,10 +11,9 @@ FieldValue toFieldValue(const PlanValue& value, const BuiltScene* built) {
         FieldValue operator()(const PlanLink& l) const {
             bool resolved = built && l.object >= 0;
             auto object = static_cast<std::size_t>(l.object);
-            if (l.component < 0)
-                return FieldValue(Ref<GameObject>(resolved ? built->objects[object] : nullptr));
+            if (!l.toComponent) return FieldValue(Ref<GameObject>(resolved ? built->objects[object] : nullptr));
             return FieldValue(Ref<Component>(
-                resolved ? built->components[object][static_cast<std::size_t>(l.component)] : nullptr));
+                resolved && l.component >= 0 ? built->components[object][static_cast<std::size_t>(l.component)] : nullptr));
         }
         FieldValue operator()(const PlanBinding& b) const {
             Binding out;

@@ -20,6 +20,7 @@ class GameObject;
 struct PlanLink {
     int object = -1;     // index in ScenePlan::objects; -1 for an unset link
     int component = -1;  // index in that object's components; -1 for a link to the object
+    bool toComponent = false;  // the field holds a component link (also when it is null)
 };
 
 struct PlanBinding {

@@ -143,6 +143,7 @@ public:
     FieldValue value(const std::string& field) const override;
     const CheckedObject* linkedObject(const std::string& field, std::size_t index) const override;
     void error(const std::string& field, const std::string& message) const override;
+    void warning(const std::string& field, const std::string& message) const override;
 
 private:
     const PlanField* find(const std::string& field) const;
@@ -217,6 +218,12 @@ public:
         Diagnostic d = doc.diagnostic(offset, std::move(path), std::move(message));
         if (seen_.insert(d.toString()).second) out_.push_back(std::move(d));
         ++errors_;
+    }
+    // Reported, but the document still plans.
+    void warning(const JsonDocument& doc, std::uint32_t offset, std::string path, std::string message) {
+        Diagnostic d = doc.diagnostic(offset, std::move(path), std::move(message));
+        d.warning = true;
+        if (seen_.insert(d.toString()).second) out_.push_back(std::move(d));
     }
 
 private:
@@ -659,18 +666,27 @@ private:
         if (count <= 0)
             return fail(c, n, path, "the levels' statements need \"levelCount\" in build.json");
         std::vector<PlanValue> items(static_cast<std::size_t>(count));
+        // The first few levels without a statement are told one by one, the rest in one line.
+        constexpr int kTold = 5;
+        std::vector<int> without;
         for (int level = 1; level <= count; ++level) {
             std::string name = levelPrefabName(level);
             std::shared_ptr<const JsonDocument> file = loadPrefab(name);
             const JsonNode* statement = file && file->root().type == Type::Object ? file->root().find("statement") : nullptr;
             if (!statement || statement->type != Type::String) {
-                fail(c, n, path,
-                     "level " + std::to_string(level) + " has no statement (" + prefabFile(name) +
-                         (file ? " needs \"statement\": \"...\")" : " is missing or can't be read)"));
+                without.push_back(level);
+                if (without.size() <= kTold)
+                    fail(c, n, path,
+                         "level " + std::to_string(level) + " has no statement (" + prefabFile(name) +
+                             (file ? " needs \"statement\": \"...\")" : " is missing or can't be read)"));
                 continue;
             }
             items[static_cast<std::size_t>(level - 1)].value = FieldValue(statement->text);
         }
+        if (without.size() > kTold)
+            fail(c, n, path,
+                 std::to_string(without.size() - kTold) + " more levels have no statement (levels " +
+                     std::to_string(without[kTold]) + " to " + std::to_string(without.back()) + ")");
         out.value = std::move(items);
     }
 
@@ -702,6 +718,7 @@ private:
 
     // "@id" or "@id:Type", resolved in the scope of the document that wrote it.
     bool resolveLink(const JsonNode& n, const FieldType& type, const Context& c, const std::string& path, PlanLink& out) {
+        out.toComponent = type.kind != FieldKind::Object;
         if (n.type == Type::Null) return true;  // an unset link
         if (n.type != Type::String || n.text.size() < 2 || n.text[0] != '@') {
             expected(c, n, path, type.describe() + " or null");
@@ -1038,6 +1055,13 @@ void PlannedComponent::error(const std::string& field, const std::string& messag
     for (const RawField& f : rc.fields)
         if (f.info->name == field) return planner_.error(*f.doc, f.node->offset, f.path, message);
     planner_.error(*rc.doc, rc.offset, rc.path, message);
+}
+
+void PlannedComponent::warning(const std::string& field, const std::string& message) const {
+    const RawComponent& rc = planner_.raw(object_, component_);
+    for (const RawField& f : rc.fields)
+        if (f.info->name == field) return planner_.warning(*f.doc, f.node->offset, f.path, message);
+    planner_.warning(*rc.doc, rc.offset, rc.path, message);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "kit/FlightView.h"
 
+#include "platform/Input.h"
 #include "platform/Reflection.h"
+#include "platform/World.h"
 
 namespace mb {
 
@@ -22,6 +24,11 @@ void FlightView::NextCamera() {
 }
 
 void FlightView::start() { show(); }
+
+void FlightView::update() {
+    if (world().time().timeScale() <= 0.0f) return;  // not behind a pause panel
+    if (world().service<Input>().pressed(Action::NextCamera)) NextCamera();
+}
 
 void FlightView::show() {
     for (std::size_t i = 0; i < Cameras.size(); ++i)

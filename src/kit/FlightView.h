@@ -1,6 +1,7 @@
 #pragma once
 // The views the player cycles through (the chase camera, cockpit cameras handed over by the
-// player's manager): one is shown at a time; NextCamera moves on, wrapping.
+// player's manager): one is shown at a time; NextCamera moves on, wrapping. The player's
+// nextCamera action (V, the right stick's press, the View touch button) calls it.
 
 #include <cstdint>
 #include <vector>
@@ -21,6 +22,7 @@ public:
     GameObject* current() const;
 
     void start() override;
+    void update() override;
     static void reflect(TypeBuilder<FlightView>& t);
 
 private:

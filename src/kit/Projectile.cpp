@@ -54,7 +54,10 @@ void Projectile::impact(Vec3 point, GameObject& other) {
     World& w = world();
     if (GameObject* templ = Explosion.get()) {
         GameObject& blast = w.instantiate(*templ, point, Quat::identity());
-        if (mb::Explosion* e = blast.getComponent<mb::Explosion>()) e->Owner = Owner;
+        if (mb::Explosion* e = blast.getComponent<mb::Explosion>()) {
+            e->Owner = Owner;
+            e->Damage = static_cast<std::int32_t>(static_cast<float>(e->Damage) * BlastScale);
+        }
         blast.setActive(true);
     } else if (Damageable* d = damageableOf(other)) {
         d->ApplyDamage(Damage, Owner.get());
@@ -68,6 +71,7 @@ void Projectile::reflect(TypeBuilder<Projectile>& t) {
         .field("LifeTime", &Projectile::LifeTime)
         .field("Gravity", &Projectile::Gravity)
         .field("Explosion", &Projectile::Explosion)
+        .field("BlastScale", &Projectile::BlastScale)
         .field("Owner", &Projectile::Owner);
 }
 

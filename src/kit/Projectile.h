@@ -3,7 +3,9 @@
 // sweeps a ray over the way it moved, so a fast shot cannot pass through a thin target. On the
 // first solid collider that is not its shooter's it delivers its damage with the shooter as the
 // killer, or, when it carries an explosion template, sets that off at the hit point instead, and
-// is gone. A shot that hits nothing is removed when its lifetime ends.
+// is gone. A shot that hits nothing is removed when its lifetime ends. The blast deals its own
+// damage times the shot's BlastScale, which the shooter's weapon controller sets (the variant's
+// damage), so a rocket is as much stronger as a bullet.
 
 #include <cstdint>
 
@@ -20,6 +22,7 @@ public:
     float LifeTime = 3.0f;       // seconds before a shot that hit nothing is removed
     float Gravity = 0.0f;        // share of the world's gravity (0: straight line)
     Ref<GameObject> Explosion;   // optional template: copied at the hit point, it does the damage
+    float BlastScale = 1.0f;     // the blast's damage is its own times this
     Ref<GameObject> Owner;       // the shooter
 
     // Sets the flight: the launcher calls it as the shot leaves.

@@ -1,5 +1,6 @@
 #include "kit/WeaponController.h"
 
+#include "kit/Projectile.h"
 #include "platform/World.h"
 
 namespace mb {
@@ -11,6 +12,10 @@ void WeaponController::start() {
         WeaponLauncher* l = r.get();
         if (!l) continue;
         l->Damage = static_cast<std::int32_t>(static_cast<float>(l->Damage) * DamageScale);
+        // A projectile that sets off a blast does the blast's damage, not the launcher's: its
+        // template carries the scale to every shot copied from it.
+        if (GameObject* templ = l->Missile.get())
+            if (Projectile* p = templ->getComponent<Projectile>()) p->BlastScale = DamageScale;
         l->Range *= RangeScale;
         l->Spread *= SpreadScale;
     }

@@ -16,7 +16,8 @@ class WeaponController : public Component {
 public:
     std::vector<Ref<WeaponLauncher>> WeaponLists;  // empty: the launchers under this object
     std::int32_t CurrentWeapon = 0;
-    float DamageScale = 1.0f;  // applied to every launcher's damage when it starts
+    // Applied to every launcher's damage when it starts, and to the blasts of its projectiles.
+    float DamageScale = 1.0f;
     float RangeScale = 1.0f;   // applied to every launcher's range when it starts
     float SpreadScale = 1.0f;  // applied to every launcher's spread when it starts
 

@@ -1,5 +1,6 @@
 #include "level/LevelTypes.h"
 
+#include "level/ResultDetails.h"
 #include "level/TimeController.h"
 #include "level/levelmanager.h"
 #include "level/missions.h"
@@ -13,6 +14,7 @@ void registerLevelTypes(TypeRegistry& r) {
     r.add<mygamemanager>("mygamemanager");
     r.add<TimeController>("TimeController");
     r.add<missions>("missions");
+    r.add<ResultDetails>("ResultDetails");
 }
 
 }  // namespace mb

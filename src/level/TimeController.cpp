@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "level/FailReasons.h"
 #include "level/ListEntry.h"
 #include "level/StoredKeys.h"
 #include "level/levelmanager.h"
@@ -49,7 +50,7 @@ void TimeController::start() {
 }
 
 void TimeController::update() {
-    if (!starttimer) return;
+    if (!counting()) return;
 
     float t = timeToCompleteLevel;
     const std::int64_t m = minutesOf(t);
@@ -60,7 +61,7 @@ void TimeController::update() {
     }
     if (t < 0.0f) {
         if (levelmanager* lm = levelmanager::instance.get()) {
-            lm->failcall();
+            lm->fail(failreason::kTimeUp);
         } else {
             world().log().error("TimeController: the time ran out but there is no level manager");
         }

@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "combat/DamageManager.h"
 #include "level/ListEntry.h"
+#include "level/RunWideValues.h"
 #include "level/StoredKeys.h"
+#include "level/TimeController.h"
 #include "level/mygamemanager.h"
 #include "platform/Minimap.h"
 #include "platform/World.h"
@@ -50,7 +51,7 @@ void levelmanager::setUp() {
     Log& log = world().log();
     Preferences& prefs = world().prefs();
 
-    DamageManager::playerHP = kStartHealth;
+    runwide::playerHP = kStartHealth;
 
     GameObject* robot = requireObject(log, "levelmanager.players", players, 0);
     if (!robot) return;
@@ -113,13 +114,22 @@ void levelmanager::update() {
 void levelmanager::countfunt() {
     --remaintargets;
     if (remaintargets > 0) return;
+    stopClock();
     invoke("waitsuccess", kSuccessDelay);
     mygamemanager* r = results();
     if (!r) return;
     if (GameObject* playControls = r->gameplaycontrols.get()) playControls->setActive(false);
 }
 
-void levelmanager::failcall() { invoke("waitfail", 0.0f); }
+void levelmanager::failcall() {
+    stopClock();
+    invoke("waitfail", 0.0f);
+}
+
+void levelmanager::fail(const std::string& reason) {
+    if (failReason_.empty()) failReason_ = reason;
+    failcall();
+}
 
 void levelmanager::waitsuccess() {
     if (mygamemanager* r = results()) r->Success();
@@ -127,6 +137,10 @@ void levelmanager::waitsuccess() {
 
 void levelmanager::waitfail() {
     if (mygamemanager* r = results()) r->Failed();
+}
+
+void levelmanager::stopClock() {
+    if (TimeController* clock = world().findFirst<TimeController>()) clock->stop();
 }
 
 mygamemanager* levelmanager::results() {

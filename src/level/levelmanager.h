@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Component.h"
@@ -68,6 +69,10 @@ public:
     void countfunt();
     // The level is lost: the failure flow runs at the next processing of delayed calls.
     void failcall();
+    // The same, saying why ("Time up", "In the water", ...): the failure panel shows the reason of
+    // the first failure of the level.
+    void fail(const std::string& reason);
+    const std::string& failReason() const { return failReason_; }
     void waitsuccess();
     void waitfail();
 
@@ -97,6 +102,10 @@ private:
     void finishChange(const FormChange& change);
     void follow(GameObject& form);
     mygamemanager* results();
+    // The level is decided: its clock stops for good.
+    void stopClock();
+
+    std::string failReason_;
 };
 
 }  // namespace mb

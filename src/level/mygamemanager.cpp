@@ -5,7 +5,7 @@
 
 #include "level/StoredKeys.h"
 #include "level/TimeController.h"
-#include "menus/MainMenu.h"
+#include "level/RunWideValues.h"
 #include "platform/World.h"
 
 namespace mb {
@@ -61,7 +61,7 @@ void mygamemanager::Paused() {
     click();
     setTimeScale(0.0f);
     show(pausedpanel, true);
-    world().ads().showInterstitial();
+    world().ads().showInterstitial(AdPlacement::Pause);
 }
 
 void mygamemanager::Mission() {
@@ -80,18 +80,19 @@ void mygamemanager::Startmission() {
     click();
     setTimeScale(1.0f);
     TimeController::starttimer = true;
+    if (TimeController* clock = world().findFirst<TimeController>()) clock->missionStarted();
     show(missionpanel, false);
 }
 
 void mygamemanager::Next() {
     click();
-    MainMenu::gameplayback = true;
+    runwide::gameplayback = true;
     world().loadScene("mainmenu");
 }
 
 void mygamemanager::Home() {
     click();
-    MainMenu::gameplayback = false;
+    runwide::gameplayback = false;
     world().loadScene("mainmenu");
 }
 

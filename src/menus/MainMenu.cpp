@@ -42,7 +42,9 @@ void MainMenu::start() {
     }
     if (keys::PP.read(prefs) != 1) return;
     if (!show(PrivacyPanel, false) || !show(MainMenuSFX, true)) return;
-    show(mainmenu, true);
+    // Back from a level the menu opens on the level selection alone: the main menu's buttons
+    // would show and take clicks under it. Back from there leads through the shop to it.
+    if (!gameplayback) show(mainmenu, true);
 }
 
 void MainMenu::update() {
@@ -65,9 +67,11 @@ void MainMenu::open(const char* setting) {
     const std::string& address = world().service<GameSettings>().text(setting);
     if (address.empty()) {
         world().log().warning(std::string("not opened: no address is set for \"") + setting + "\"");
+    } else if (world().application().openAddress(address)) {
         return;
     }
-    world().application().openAddress(address);
+    // The player pressed a button and nothing opened: say so.
+    if (GameObject* note = linkfailed.get()) note->setActive(true);
 }
 
 void MainMenu::Play() {
@@ -131,7 +135,10 @@ void MainMenu::Back() {
         enableCamera();
         show(back, false) && show(exit, true) && show(mainmenu, true);
     } else if (shown(levelselection)) {
-        if (!show(gunselection, true) || !show(levelselection, false) || !show(sobj, false)) return;
+        // The shop shows its robot (sobj holds the variant models) and the level selection's
+        // title goes with the level selection.
+        if (!show(gunselection, true) || !show(levelselection, false) || !show(sobj, true)) return;
+        show(lvlselectitle, false);
         enableCamera();
         show(back, true);
     } else if (shown(upgradebar)) {
@@ -153,6 +160,7 @@ void MainMenu::Next() {
 
 void MainMenu::startmission() {
     if (!show(levelselection, false)) return;
+    show(lvlselectitle, false);
     click();
     if (!show(loadingpanel, true)) return;
     world().ads().hideBanner();
@@ -180,6 +188,7 @@ void MainMenu::reflect(TypeBuilder<MainMenu>& t) {
         .field("buttonSound", &MainMenu::buttonSound)
         .field("totalcash", &MainMenu::totalcash)
         .field("cashtext", &MainMenu::cashtext)
+        .field("linkfailed", &MainMenu::linkfailed)
         .op("Play", &MainMenu::Play)
         .op("OnAccept", &MainMenu::OnAccept)
         .op("Rateus", &MainMenu::Rateus)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "level/RunWideValues.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Text.h"
@@ -37,10 +38,11 @@ public:
     std::shared_ptr<AudioClip> buttonSound;
     std::int32_t totalcash = 0;  // the cash as last read
     Ref<Text> cashtext;
+    Ref<GameObject> linkfailed;  // optional: shown when an outside page could not be opened
 
     // Kept for the whole run: true when the menu scene is entered from a won or lost level through
     // "Next" (the menu opens on the level selection), false after "Home" (it opens on the main menu).
-    static inline bool gameplayback = false;
+    static inline bool& gameplayback = runwide::gameplayback;
 
     void start() override;
     void update() override;

@@ -3,6 +3,9 @@
 #include "menus/ControlsPanel.h"
 #include "menus/MainMenu.h"
 #include "menus/PanelSwitch.h"
+#include "menus/PurchaseConfirmation.h"
+#include "menus/ScrollHint.h"
+#include "menus/Toast.h"
 #include "menus/Tweening.h"
 #include "menus/feedback.h"
 #include "menus/gunselection.h"
@@ -24,6 +27,9 @@ void registerMenuTypes(TypeRegistry& r) {
     r.add<panelsound>("panelsound");
     r.add<Tweening>("Tweening");
     r.add<PanelSwitch>("PanelSwitch");
+    r.add<PurchaseConfirmation>("PurchaseConfirmation");
+    r.add<ScrollHint>("ScrollHint");
+    r.add<Toast>("Toast");
     r.add<ControlsPanel>("ControlsPanel");
 }
 

@@ -2,13 +2,28 @@
 
 #include "level/ListEntry.h"
 #include "level/StoredKeys.h"
+#include "menus/PurchaseConfirmation.h"
 #include "platform/World.h"
 
 namespace mb {
 
+namespace {
+
+void hide(const Ref<GameObject>& panel) {
+    if (GameObject* o = panel.get()) o->setActive(false);
+}
+
+}  // namespace
+
 void gunselection::onEnable() {
     world().time().setTimeScale(1.0f);
     gunselected(0);
+}
+
+// What the shop said about a purchase goes with it.
+void gunselection::onDisable() {
+    hide(nocash);
+    if (PurchaseConfirmation* c = confirmation.get()) c->gameObject().setActive(false);
 }
 
 void gunselection::start() {
@@ -53,7 +68,10 @@ void gunselection::gunselected(std::int32_t index) {
     if (AudioSource* source = gameObject().getComponent<AudioSource>()) source->playOneShot(buttonSound);
     Log& log = world().log();
     if (!requireObject(log, "gunselection.Guns", Guns, index)) return;  // nothing to show: nothing stored
-    if (storedPrice(index) != 0) {
+    hide(nocash);  // it was about the variant shown before
+    const bool owned = storedPrice(index) == 0;
+    if (GameObject* mark = ownedmark.get()) mark->setActive(owned);
+    if (!owned) {
         const std::int32_t* price = requireEntry(log, "gunselection.cost", cost, index);
         if (!price) return;
         if (Text* label = guncost.get()) label->setText(std::to_string(*price));
@@ -112,6 +130,10 @@ void gunselection::buygun() {
     keys::Cash.write(prefs, cash - price);
     keys::costgun(i).write(prefs, 0);
     gunselected(i);
+    if (PurchaseConfirmation* c = confirmation.get()) {
+        const std::string* name = entryAt(gunnames, i);
+        c->confirm(name ? *name : std::string(), cash, cash - price);
+    }
 }
 
 void gunselection::reflect(TypeBuilder<gunselection>& t) {
@@ -128,6 +150,8 @@ void gunselection::reflect(TypeBuilder<gunselection>& t) {
         .field("buybutton", &gunselection::buybutton)
         .field("nocash", &gunselection::nocash)
         .field("buttonSound", &gunselection::buttonSound)
+        .field("confirmation", &gunselection::confirmation)
+        .field("ownedmark", &gunselection::ownedmark)
         .op("left", &gunselection::left)
         .op("right", &gunselection::right)
         .op("gunselected", &gunselection::gunselected)

@@ -3,6 +3,10 @@
 // bars), browses left and right with wrap-around, buys a variant with cash and selects the shown
 // variant for play whenever it is owned. A variant is owned when its stored remaining price
 // ("costgun" and its index) is 0; the scene data's prices are copied there once, on the first run.
+//
+// The not-enough-cash panel shows only for the purchase that failed: showing another variant, or
+// leaving the shop, hides it. A purchase that goes through shows the confirmation (the cash
+// counting down) and the owned mark.
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +21,7 @@
 namespace mb {
 
 class AudioClip;
+class PurchaseConfirmation;
 
 class gunselection : public Component {
 public:
@@ -33,8 +38,11 @@ public:
     Ref<GameObject> buybutton;
     Ref<GameObject> nocash;             // the not-enough-cash panel
     std::shared_ptr<AudioClip> buttonSound;
+    Ref<PurchaseConfirmation> confirmation;  // optional: shown after a purchase
+    Ref<GameObject> ownedmark;          // optional: shown while the variant shown is owned
 
     void onEnable() override;
+    void onDisable() override;
     void start() override;
 
     void left();

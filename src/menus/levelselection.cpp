@@ -1,11 +1,14 @@
 #include "menus/levelselection.h"
 
+#include <cmath>
+
 #include "level/ListEntry.h"
 #include "level/StoredKeys.h"
 #include "level/missions.h"
 #include "platform/Button.h"
 #include "platform/ScaleTweener.h"
 #include "platform/Tween.h"
+#include "platform/UiRect.h"
 #include "platform/World.h"
 
 namespace mb {
@@ -18,12 +21,18 @@ void setTweener(GameObject& button, bool on) {
 }  // namespace
 
 void levelselection::onEnable() {
+    settleShake();
     if (GameObject* list = lvlselection.get()) list->setActive(true);
     world().time().setTimeScale(1.0f);
     const std::int32_t unlocked = repairedUnlocked();
     if (unlocked >= kOtherModeFrom)
         if (GameObject* mode = othermode.get())
             if (Button* b = mode->getComponent<Button>()) b->interactable = true;
+    if (GameObject* note = othermodenote.get()) {
+        const Button* b = othermode.present() ? othermode->getComponent<Button>() : nullptr;
+        note->setActive(!(b && b->interactable));
+    }
+    if (Text* note = lockednote.get()) note->setText("");
     selectedlevel = unlocked;
     caption(selectedlevel);
     n = selectedlevel - 1;
@@ -74,9 +83,12 @@ void levelselection::restAllButOne() {
 
 void levelselection::afterseason() {
     if (GameObject* list = lvlselection.get()) list->setActive(true);
-    if (GameObject* content = contentarea.get())
+    if (GameObject* content = contentarea.get()) {
+        // A drag moved the content by its rectangle; the scroll positions count from where it rests.
+        if (UiRect* r = content->getComponent<UiRect>()) r->anchoredPosition.x = 0.0f;
         if (const float* x = requireEntry(world().log(), "levelselection.lvlpos", lvlpos, selectedlevel - 1))
             world().service<Tweens>().moveLocal(*content, TweenAxis::X, *x, kScrollTime, Ease::Linear);
+    }
     for (std::size_t k = 0; k < levels.size(); ++k) {
         GameObject* button = levels[k].get();
         if (!button) continue;
@@ -91,6 +103,50 @@ void levelselection::modeselected() {
     if (GameObject* modes = seasonselection.get()) modes->setActive(false);
     selected_level(keys::unlockedlevels.read(world().prefs()));
     afterseason();
+}
+
+void levelselection::lockedlevel(std::int32_t lvl) {
+    playOnOwnSource(buttonSound);
+    if (Text* note = lockednote.get())
+        note->setText(lvl > 1 ? "Level " + std::to_string(lvl) + " opens after level " + std::to_string(lvl - 1)
+                              : "Level " + std::to_string(lvl) + " is locked");
+    GameObject* card = entryAt(levels, static_cast<std::int64_t>(lvl) - 1) ? levels[static_cast<std::size_t>(lvl - 1)].get()
+                                                                         : nullptr;
+    if (!card) return;
+    settleShake();
+    shaken_ = card;
+    shakenX_ = card->transform().localPosition().x;
+    shaking_ = startRoutine(shake(card));
+}
+
+// A shake cut short (another press, the panel closed) puts its card back.
+void levelselection::settleShake() {
+    if (shaking_) stopRoutine(shaking_);
+    shaking_ = {};
+    if (GameObject* card = shaken_.get()) {
+        Vec3 p = card->transform().localPosition();
+        card->transform().setLocalPosition({shakenX_, p.y, p.z});
+    }
+    shaken_.reset();
+}
+
+// A few quick swings left and right that die away, then the card rests where it was.
+Routine levelselection::shake(Ref<GameObject> card) {
+    const float rest = shakenX_;
+    float t = 0.0f;
+    while (t < kShakeTime) {
+        if (!card.present()) co_return;
+        const float swing = kShakeWidth * (1.0f - t / kShakeTime) * std::sin(t * 50.0f);
+        Vec3 p = card->transform().localPosition();
+        card->transform().setLocalPosition({rest + swing, p.y, p.z});
+        co_await nextFrame();
+        t += world().time().deltaTime();
+    }
+    if (card.present()) {
+        Vec3 p = card->transform().localPosition();
+        card->transform().setLocalPosition({rest, p.y, p.z});
+    }
+    shaken_.reset();
 }
 
 Routine levelselection::missionheadread() {
@@ -121,9 +177,12 @@ void levelselection::reflect(TypeBuilder<levelselection>& t) {
         .field("lvlselection", &levelselection::lvlselection)
         .field("seasonselection", &levelselection::seasonselection)
         .field("othermode", &levelselection::othermode)
+        .field("lockednote", &levelselection::lockednote)
+        .field("othermodenote", &levelselection::othermodenote)
         .op("selected_level", &levelselection::selected_level)
         .op("afterseason", &levelselection::afterseason)
-        .op("modeselected", &levelselection::modeselected);
+        .op("modeselected", &levelselection::modeselected)
+        .op("lockedlevel", &levelselection::lockedlevel);
 }
 
 }  // namespace mb

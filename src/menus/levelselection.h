@@ -4,6 +4,10 @@
 // play scene, captioned "MISSION " and the level number, and its statement typed letter by
 // letter. A mode panel can sit in front of the list; its second mode becomes pressable once five
 // levels have been won.
+//
+// A locked level card, pressed, shakes and says which level opens it (`lockednote`); the line
+// that says when the other mode opens (`othermodenote`) goes once it is open. Opening the list
+// also undoes a drag of it, so that the picked card comes into view.
 
 #include <cstdint>
 #include <memory>
@@ -39,10 +43,17 @@ public:
     Ref<GameObject> lvlselection;             // the list part of the panel
     Ref<GameObject> seasonselection;          // the mode panel
     Ref<GameObject> othermode;                // the second mode's button
+    Ref<Text> lockednote;                     // optional: says when a pressed locked level opens
+    Ref<GameObject> othermodenote;            // optional: says when the second mode opens
+
+    static constexpr float kShakeTime = 0.4f;
+    static constexpr float kShakeWidth = 12.0f;  // reference pixels
 
     void onEnable() override;
 
     void selected_level(std::int32_t lvl);
+    // The locked card of level `lvl` was pressed.
+    void lockedlevel(std::int32_t lvl);
     void afterseason();
     void modeselected();
 
@@ -50,6 +61,8 @@ public:
 
 private:
     Routine missionheadread();
+    Routine shake(Ref<GameObject> card);
+    void settleShake();
     void restAllButOne();
     std::int32_t repairedUnlocked();
     void caption(std::int32_t level);
@@ -57,6 +70,9 @@ private:
 
     std::int32_t n = 0;  // the statement to type: selectedlevel - 1 when a run starts
     RoutineHandle typing_{};
+    RoutineHandle shaking_{};
+    Ref<GameObject> shaken_;  // the card the running shake moves
+    float shakenX_ = 0.0f;    // where it rests
 };
 
 }  // namespace mb

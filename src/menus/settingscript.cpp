@@ -22,18 +22,22 @@ int settingscript::roundedLevel(float value) {
 
 // A stored volume outside 0..1 (or not a number) was not written by the sliders: it is put back
 // into the range, with one log line.
-float settingscript::storedVolume(const keys::FloatKey& k) {
-    const float v = k.read(world().prefs());
+float settingscript::storedVolume(Preferences& prefs, Log& log, const keys::FloatKey& k) {
+    const float v = k.read(prefs);
     float repaired = v;
     if (std::isnan(v)) repaired = k.absent;
     else if (v < 0.0f) repaired = 0.0f;
     else if (v > 1.0f) repaired = 1.0f;
     if (repaired != v || std::isnan(v)) {
-        world().log().warning("stored \"" + k.name + "\" was " + std::to_string(v) + "; set to " +
-                              std::to_string(repaired));
-        k.write(world().prefs(), repaired);
+        log.warning("stored \"" + k.name + "\" was " + std::to_string(v) + "; set to " + std::to_string(repaired));
+        k.write(prefs, repaired);
     }
     return repaired;
+}
+
+void settingscript::applyStoredVolumes(World& world) {
+    world.audio().setMusicVolume(storedVolume(world.prefs(), world.log(), keys::music));
+    world.audio().setEffectsVolume(storedVolume(world.prefs(), world.log(), keys::sound));
 }
 
 // The stored quality, within the engine's levels.
@@ -56,40 +60,25 @@ void settingscript::start() {
     const float q = storedQuality();
     world().log().info("stored quality " + std::to_string(q));
     if (Slider* s = QualitySlider.get()) s->setValue(q);
-    const float music = storedVolume(keys::music);
-    for (const Ref<AudioSource>& ref : Music)
-        if (AudioSource* source = ref.get()) source->setVolume(music);
-    if (Slider* s = Musicslider.get()) {
-        AudioSource* first = Music.empty() ? nullptr : Music.front().get();
-        if (!first) {
-            world().log().error("settingscript.Music: no music source for the music slider");
-            return;
-        }
-        s->setValue(first->volume);
-    }
-    AudioSource* effects = Sound.get();
-    if (!effects) {
-        world().log().error("settingscript.Sound: not set");
-        return;
-    }
-    effects->setVolume(storedVolume(keys::sound));
-    if (Slider* s = Soundslider.get()) s->setValue(effects->volume);
+    applyStoredVolumes(world());
+    Audio& audio = world().audio();
+    if (Slider* s = Musicslider.get()) s->setValue(audio.musicVolume());
+    if (Slider* s = Soundslider.get()) s->setValue(audio.effectsVolume());
     world().graphics().setQualityLevel(roundedLevel(q));
 }
 
 void settingscript::MusicSelector() {
     Slider* s = Musicslider.get();
     if (!s) return;
-    for (const Ref<AudioSource>& ref : Music)
-        if (AudioSource* source = ref.get()) source->setVolume(s->value());
-    keys::music.write(world().prefs(), s->value());
+    world().audio().setMusicVolume(s->value());
+    keys::music.write(world().prefs(), world().audio().musicVolume());
 }
 
 void settingscript::volumeSelector() {
     Slider* s = Soundslider.get();
     if (!s) return;
-    if (AudioSource* effects = Sound.get()) effects->setVolume(s->value());
-    keys::sound.write(world().prefs(), s->value());
+    world().audio().setEffectsVolume(s->value());
+    keys::sound.write(world().prefs(), world().audio().effectsVolume());
 }
 
 void settingscript::Qualityset() {
@@ -105,8 +94,6 @@ void settingscript::reflect(TypeBuilder<settingscript>& t) {
     t.field("Musicslider", &settingscript::Musicslider)
         .field("Soundslider", &settingscript::Soundslider)
         .field("QualitySlider", &settingscript::QualitySlider)
-        .field("Sound", &settingscript::Sound)
-        .field("Music", &settingscript::Music)
         .op("MusicSelector", &settingscript::MusicSelector)
         .op("volumeSelector", &settingscript::volumeSelector)
         .op("Qualityset", &settingscript::Qualityset);

@@ -1,9 +1,10 @@
 #pragma once
 // The settings panel: music volume, sound volume and graphics quality. Applies the stored values
-// to the audio sources and the quality level when it first runs, puts the sliders there, and
-// stores each slider's value whenever the player moves it (the quality as a whole number).
+// to the game's sound mix and the quality level when it first runs, puts the sliders there, and
+// applies and stores each slider's value whenever the player moves it (the quality as a whole
+// number). The volumes are the world's music and effects volumes, so they reach every source of
+// every scene; the stored values are applied again whenever a scene loads (app/).
 
-#include <vector>
 
 #include "level/StoredKeys.h"
 #include "platform/Audio.h"
@@ -12,13 +13,15 @@
 
 namespace mb {
 
+class Log;
+class Preferences;
+class World;
+
 class settingscript : public Component {
 public:
     Ref<Slider> Musicslider;
     Ref<Slider> Soundslider;
     Ref<Slider> QualitySlider;       // its value, rounded, is the quality level
-    Ref<AudioSource> Sound;          // follows the sound setting
-    std::vector<Ref<AudioSource>> Music;  // all follow the music setting
 
     void start() override;
 
@@ -29,11 +32,14 @@ public:
 
     // To the nearest whole number, halfway to the even one (2.5 gives 2, 3.5 gives 4).
     static int roundedLevel(float value);
+    // The stored volume, put back into 0..1 (and stored so) when it is outside or not a number.
+    static float storedVolume(Preferences& prefs, Log& log, const keys::FloatKey& key);
+    // Applies the stored music and sound volumes to the world's mix.
+    static void applyStoredVolumes(World& world);
 
     static void reflect(TypeBuilder<settingscript>& t);
 
 private:
-    float storedVolume(const keys::FloatKey& key);
     float storedQuality();
 };
 

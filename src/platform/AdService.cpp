@@ -22,10 +22,10 @@ void AdService::hideBanner() {
     if (network_) network_->hideBanner();
 }
 
-void AdService::showInterstitial() {
+void AdService::showInterstitial(AdPlacement placement) {
     if (!enabled_) return;
     ++interstitialCount_;
-    if (network_) network_->showInterstitial();
+    if (network_ && network_->showInterstitial(placement)) ++interstitialShownCount_;
 }
 
 void AdService::setEnabled(bool on) {
@@ -35,7 +35,7 @@ void AdService::setEnabled(bool on) {
 }
 
 void AdService::resetCounts() {
-    initializeCount_ = bannerShowCount_ = bannerHideCount_ = interstitialCount_ = 0;
+    initializeCount_ = bannerShowCount_ = bannerHideCount_ = interstitialCount_ = interstitialShownCount_ = 0;
 }
 
 }  // namespace mb

@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include "platform/Log.h"
+#include "platform/Printable.h"
 
 namespace mb {
 
@@ -21,14 +22,18 @@ bool Application::isWebAddress(const std::string& url) {
 }
 
 bool Application::openAddress(const std::string& url) {
+    if (url.size() > kMaxAddressBytes) {
+        log_.warning("not opened: the address " + quotedText(url) + " is longer than " +
+                     std::to_string(kMaxAddressBytes) + " bytes");
+        return false;
+    }
     if (!isWebAddress(url)) {
-        log_.warning("not opened: \"" + url + "\" is not an http(s) address");
+        log_.warning("not opened: " + quotedText(url) + " is not an http(s) address");
         return false;
     }
     opened_.push_back(url);
-    log_.info("open " + url);
-    if (desktop_) desktop_->openAddress(url);
-    return true;
+    log_.info("open " + printable(url));
+    return !desktop_ || desktop_->openAddress(url);
 }
 
 }  // namespace mb

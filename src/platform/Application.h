@@ -1,8 +1,8 @@
 #pragma once
 // Quitting and opening outside addresses.
 //
-// Only http and https addresses are opened, and never through a shell; anything else is refused
-// with a log line. The desktop behind it (if any) does the opening.
+// Only http and https addresses of at most kMaxAddressBytes are opened, and never through a shell;
+// anything else is refused with a log line. The desktop behind it (if any) does the opening.
 
 #include <string>
 #include <vector>
@@ -14,7 +14,8 @@ class Log;
 class Desktop {
 public:
     virtual ~Desktop() = default;
-    virtual void openAddress(const std::string& url) = 0;
+    // False when no browser took the address.
+    virtual bool openAddress(const std::string& url) = 0;
 };
 
 class Application {
@@ -25,7 +26,11 @@ public:
     bool quitRequested() const { return quitRequested_; }
     void clearQuit() { quitRequested_ = false; }
 
-    // Returns false (and logs) when the address is not an http(s) address.
+    // Longer addresses are refused (browsers and servers take about this much at most).
+    static constexpr std::size_t kMaxAddressBytes = 2048;
+
+    // Returns false (and logs) when the address is not an http(s) address or is too long, or when
+    // the desktop could not open it.
     bool openAddress(const std::string& url);
     const std::vector<std::string>& openedAddresses() const { return opened_; }
     static bool isWebAddress(const std::string& url);

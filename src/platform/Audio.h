@@ -4,6 +4,10 @@
 // Every sound started is counted and recorded (for tests and scenarios) and passed to the output
 // behind the world's audio, if any. Headless runs have no output; they still record. The record
 // keeps the latest sounds only, so that a long run does not grow with every sound it plays.
+//
+// The music and effects volumes are the game-wide mix the player sets in the settings: every
+// source's own volume is heard times the volume of its kind (music or effects). They live with
+// the world, so they hold in every scene; the output follows them every frame.
 
 #include <cstdint>
 #include <map>
@@ -66,6 +70,11 @@ public:
     };
 
     void setOutput(AudioOutput* out) { output_ = out; }
+    // 0..1; outside values are put into the range, not a number counts as full volume.
+    void setMusicVolume(float v) { music_ = unitVolume(v); }
+    void setEffectsVolume(float v) { effects_ = unitVolume(v); }
+    float musicVolume() const { return music_; }
+    float effectsVolume() const { return effects_; }
     AudioOutput* output() const { return output_; }
     void playClipAtPoint(const std::shared_ptr<AudioClip>& clip, Vec3 point, float volume, double now);
     // The latest sounds, oldest first: at least the last kKeptPlays.
@@ -81,7 +90,11 @@ public:
     void record(Played p);
 
 private:
+    static float unitVolume(float v) { return v >= 0.0f ? (v <= 1.0f ? v : 1.0f) : (v < 0.0f ? 0.0f : 1.0f); }
+
     AudioOutput* output_ = nullptr;
+    float music_ = 1.0f;
+    float effects_ = 1.0f;
     std::vector<Played> played_;
     std::map<std::string, int, std::less<>> counts_;
     std::int64_t total_ = 0;

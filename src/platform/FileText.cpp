@@ -1,8 +1,10 @@
 #include "platform/FileText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <system_error>
 
 namespace mb {
 
@@ -51,17 +53,28 @@ bool readFileText(const fs::path& path, std::uint64_t maxBytes, std::string& tex
         why = std::string("can't be opened (") + (errno ? std::strerror(errno) : "unknown reason") + ")";
         return false;
     }
-    text.assign(static_cast<std::size_t>(size), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(size));
-    if (in.bad() || static_cast<std::uintmax_t>(in.gcount()) != size) {
-        why = "can't be read whole (it changed or an input error occurred)";
-        return false;
+    // Up to one byte past the limit, whatever the size said: a file that grows while it is read
+    // is still held to it.
+    std::string read(static_cast<std::size_t>(size) + 1, '\0');
+    std::size_t have = 0;
+    while (true) {
+        if (have == read.size()) {
+            if (have > maxBytes) {
+                why = "grew past the limit of " + std::to_string(maxBytes) + " bytes while it was read";
+                return false;
+            }
+            read.resize(static_cast<std::size_t>(std::min<std::uint64_t>(maxBytes + 1, std::max<std::uint64_t>(have * 2, 4096))));
+        }
+        in.read(read.data() + have, static_cast<std::streamsize>(read.size() - have));
+        have += static_cast<std::size_t>(in.gcount());
+        if (in.bad()) {
+            why = "can't be read whole (an input error occurred)";
+            return false;
+        }
+        if (in.eof()) break;
     }
-    char extra;
-    if (in.read(&extra, 1); in.gcount() != 0) {
-        why = "grew while it was read";
-        return false;
-    }
+    read.resize(have);
+    text = std::move(read);
     return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Reading a whole file into memory, with a reason a person can act on when it can't be read: a
-// folder, a FIFO or a device is named as what it is (opening a FIFO would wait for a writer), a
-// file over the size limit is refused before it is read.
+// folder, a FIFO or a device is named as what it is and never opened (opening a FIFO would wait
+// for a writer, a device can be endless); a file over the size limit is refused before it is
+// read, and so is one that grows past it while it is read. Every file the game reads goes
+// through here. The game's own files are written through engine/system/PrivateFiles.h.
 
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #pragma once
 // The settings that ship with the game and that a player may override in a file of their own:
 // the three outside addresses the menu opens and whether ads are shown. Texts by key; the engine
-// fills them in at start-up (see engine/settings/SettingsFile.h), components read them.
+// fills them in at start-up (see engine/prefs/SettingsFile.h), components read them.
 //
 //   world.service<GameSettings>().text(GameSettings::kStorePage)
 

@@ -11,7 +11,7 @@ namespace mb {
 namespace {
 
 constexpr const char* kActionNames[kActionCount] = {
-    "jump", "fire", "switchWeapon", "changeForm", "vehicle", "pause", "overlay", "run", "carForm", "reset",
+    "jump", "fire", "switchWeapon", "changeForm", "vehicle", "pause", "overlay", "run", "carForm", "reset", "nextCamera",
     "uiUp", "uiDown", "uiLeft", "uiRight", "uiSubmit", "uiBack"};
 constexpr const char* kAxisNames[kAxisCount] = {"move", "look"};
 
@@ -62,6 +62,8 @@ std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 const char* actionName(Action a) { return kActionNames[static_cast<int>(a)]; }
 const char* axisName(Axis a) { return kAxisNames[static_cast<int>(a)]; }
+
+bool isMenuAction(Action a) { return a >= Action::UiUp && a <= Action::UiBack; }
 
 std::optional<Action> actionFromName(std::string_view name) {
     int i = findName(kActionNames, name);
@@ -176,6 +178,47 @@ void Input::setMap(InputMap map) {
     fingers_.clear();
     touch_.assign(map_.touch.size(), Switch{});
     touchViews_.assign(map_.touch.size(), TouchView{});
+}
+
+void Input::block(const void* holder, std::vector<Action> letThrough) {
+    std::uint32_t mask = 0;
+    for (Action a : letThrough) mask |= 1u << index(a);
+    for (Blocker& b : blockers_)
+        if (b.holder == holder) {
+            b.letThrough = mask;
+            return;
+        }
+    blockers_.push_back(Blocker{holder, mask});
+}
+
+void Input::unblock(const void* holder) {
+    auto gone = std::remove_if(blockers_.begin(), blockers_.end(), [&](const Blocker& b) { return b.holder == holder; });
+    if (gone == blockers_.end()) return;
+    blockers_.erase(gone, blockers_.end());
+    swallowHeld();
+    // The rest of this frame plays nothing: the press that let go was meant for the panel.
+    for (int a = 0; a < kActionCount; ++a)
+        if (!isMenuAction(static_cast<Action>(a))) actions_[static_cast<std::size_t>(a)] = ActionState{};
+    axes_ = {};
+}
+
+bool Input::reaches(Action a) const {
+    if (isMenuAction(a)) return true;
+    for (const Blocker& b : blockers_)
+        if (!(b.letThrough & (1u << index(a)))) return false;
+    return true;
+}
+
+void Input::swallowHeld() {
+    auto swallow = [](auto& switches) {
+        for (Switch& s : switches)
+            if (s.down || s.hit) s.swallowed = true;
+    };
+    swallow(keys_);
+    swallow(mouse_);
+    swallow(pad_);
+    swallow(touch_);
+    swallow(scripted_);
 }
 
 void Input::press(Action a) { scripted_[index(a)].set(true); }
@@ -309,13 +352,14 @@ const Input::Switch& Input::source(const ButtonSource& s) const {
         if (s.code < 0 || static_cast<std::size_t>(s.code) >= arr.size()) return none;
         return arr[static_cast<std::size_t>(s.code)];
     };
+    const Switch* sw = &none;
     switch (s.device) {
-        case ButtonSource::Device::Key: return at(keys_);
-        case ButtonSource::Device::Mouse: return at(mouse_);
-        case ButtonSource::Device::Pad: return at(pad_);
-        case ButtonSource::Device::Touch: return at(touch_);
+        case ButtonSource::Device::Key: sw = &at(keys_); break;
+        case ButtonSource::Device::Mouse: sw = &at(mouse_); break;
+        case ButtonSource::Device::Pad: sw = &at(pad_); break;
+        case ButtonSource::Device::Touch: sw = &at(touch_); break;
     }
-    return none;
+    return sw->swallowed ? none : *sw;
 }
 
 Axis2 Input::padStick(PadAxis ax, PadAxis ay) const {
@@ -411,13 +455,15 @@ void Input::update(float unscaledStep) {
 
 void Input::updateFromDevices(float unscaledStep) {
     for (int a = 0; a < kActionCount; ++a) {
-        bool held = scripted_[static_cast<std::size_t>(a)].down;
-        bool hit = scripted_[static_cast<std::size_t>(a)].hit;
+        const Switch& scripted = scripted_[static_cast<std::size_t>(a)];
+        bool held = scripted.down && !scripted.swallowed;
+        bool hit = scripted.hit && !scripted.swallowed;
         for (const ButtonSource& s : map_.buttons[static_cast<std::size_t>(a)]) {
             const Switch& sw = source(s);
             held = held || sw.down;
             hit = hit || sw.hit;
         }
+        if (!reaches(static_cast<Action>(a))) held = hit = false;
         if (listening_) held = hit = false;  // the key goes to the Controls panel only
         ActionState& st = actions_[static_cast<std::size_t>(a)];
         bool was = st.held;
@@ -435,15 +481,22 @@ void Input::updateFromDevices(float unscaledStep) {
             sum.x += v.x;
             sum.y += v.y;
         }
-        axes_[static_cast<std::size_t>(a)] = listening_ ? Axis2{} : binding.clampToUnit ? clampLength(sum, 1.0f) : sum;
+        axes_[static_cast<std::size_t>(a)] = binding.clampToUnit ? clampLength(sum, 1.0f) : sum;
+        if (blocked() || listening_) axes_[static_cast<std::size_t>(a)] = {};
     }
 
-    // Edges and motion are per frame.
-    for (Switch& s : keys_) s.hit = false;
-    for (Switch& s : mouse_) s.hit = false;
-    for (Switch& s : pad_) s.hit = false;
-    for (Switch& s : touch_) s.hit = false;
-    for (Switch& s : scripted_) s.hit = false;
+    // Edges and motion are per frame; a swallowed control that is up again counts from now on.
+    auto endFrame = [](auto& switches) {
+        for (Switch& s : switches) {
+            s.hit = false;
+            if (!s.down) s.swallowed = false;
+        }
+    };
+    endFrame(keys_);
+    endFrame(mouse_);
+    endFrame(pad_);
+    endFrame(touch_);
+    endFrame(scripted_);
     mouseDx_ = mouseDy_ = 0.0f;
     for (Finger& f : fingers_) {
         f.lastX = f.x;
@@ -454,7 +507,7 @@ void Input::updateFromDevices(float unscaledStep) {
 namespace {
 
 constexpr const char* kPadLabels[kPadButtonCount] = {
-    "A", "B", "X", "Y", "Back", "Guide", "Start", "LS", "RS", "LB", "RB",
+    "A", "B", "X", "Y", "Back", "Guide", "Start", "L3", "R3", "LB", "RB",
     "D-pad up", "D-pad down", "D-pad left", "D-pad right", "LT", "RT"};
 
 constexpr const char* kMouseLabels[kMouseButtonCount] = {"Left click", "Middle click", "Right click", "Wheel up",

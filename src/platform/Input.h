@@ -23,17 +23,20 @@ class World;
 
 enum class Action : std::uint8_t {
     Jump, Fire, SwitchWeapon, ChangeForm, Vehicle, Pause, Overlay, Run, CarForm, Reset,
+    NextCamera,  // in flight: the next of the aircraft's views
     // Moving the focus between the buttons of a menu, pressing the focused one, and Back.
     UiUp, UiDown, UiLeft, UiRight, UiSubmit, UiBack,
 };
-inline constexpr int kActionCount = 16;
+inline constexpr int kActionCount = 17;
 enum class Axis : std::uint8_t { Move, Look };
 inline constexpr int kAxisCount = 2;
 
 // Names as the input map writes them: "jump", "fire", "switchWeapon", "changeForm", "vehicle",
-// "pause", "overlay", "run", "carForm", "reset", "uiUp", "uiDown", "uiLeft", "uiRight", "uiSubmit", "uiBack";
+// "pause", "overlay", "run", "carForm", "reset", "nextCamera", "uiUp", "uiDown", "uiLeft", "uiRight", "uiSubmit", "uiBack";
 // axes "move", "look".
 const char* actionName(Action a);
+// The menu actions (uiUp ... uiBack) move the focus on the user interface; the others play.
+bool isMenuAction(Action a);
 const char* axisName(Axis a);
 std::optional<Action> actionFromName(std::string_view name);
 std::optional<Axis> axisFromName(std::string_view name);
@@ -221,6 +224,19 @@ public:
     // Per control of the map, for drawing.
     const std::vector<TouchView>& touchViews() const { return touchViews_; }
 
+    // ---- game input off ----
+    // While anything blocks (a panel that waits for a choice, an ad on the screen), the game's own
+    // actions read as not held and the axes as 0; the menu actions still work, and so do the
+    // actions every holder lets through (the pause panel lets the pause key through). When a
+    // holder lets go, every control still held is ignored until it is let go, and nothing of this
+    // frame reaches the game: the key that closed a panel or an ad never plays behind it.
+    void block(const void* holder, std::vector<Action> letThrough = {});
+    void unblock(const void* holder);
+    bool blocked() const { return !blockers_.empty(); }
+    std::size_t blockerCount() const { return blockers_.size(); }
+    // Whether the action reaches the game now (not blocked).
+    bool reaches(Action a) const;
+
     // ---- scripted (tests, scenarios) ----
     void press(Action a);    // held until release()
     void release(Action a);
@@ -271,11 +287,17 @@ public:
 private:
     struct Switch {
         bool down = false;
-        bool hit = false;  // went down since the last update
+        bool hit = false;        // went down since the last update
+        bool swallowed = false;  // held through the end of a block: reads as up until let go
         void set(bool d) {
             if (d && !down) hit = true;
+            if (!d) swallowed = false;
             down = d;
         }
+    };
+    struct Blocker {
+        const void* holder;
+        std::uint32_t letThrough;  // bit per action
     };
     struct ActionState {
         bool held = false, pressed = false, released = false;
@@ -292,6 +314,7 @@ private:
     Axis2 evaluate(const AxisSource& s, float step) const;
     Axis2 padStick(PadAxis x, PadAxis y) const;
     void rebuildTouchSwitches();
+    void swallowHeld();
 
     InputMap map_;
     std::uint64_t mapVersion_ = 0;
@@ -309,6 +332,8 @@ private:
 
     std::array<Switch, kActionCount> scripted_{};
     std::array<Axis2, kAxisCount> scriptedAxes_{};
+
+    std::vector<Blocker> blockers_;
 
     std::array<ActionState, kActionCount> actions_{};
     std::array<Axis2, kAxisCount> axes_{};

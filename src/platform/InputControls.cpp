@@ -1,6 +1,7 @@
 #include "platform/InputControls.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/World.h"
 
@@ -8,10 +9,11 @@ namespace mb {
 
 namespace {
 
-constexpr const char* kTitles[kActionCount] = {
-    "Jump",        "Fire",       "Next weapon", "Robot / beast", "Get in or out", "Pause",
-    "Frame rate",  "Run",        "Robot / car", "Reset vehicle", "Menu up",       "Menu down",
-    "Menu left",   "Menu right", "Menu press",  "Menu back"};
+constexpr const char* kTitles[] = {
+    "Jump",        "Fire",          "Next weapon", "Robot / beast", "Get in or out", "Pause",
+    "Frame rate",  "Run",           "Robot / car", "Reset vehicle", "Next view",     "Menu up",
+    "Menu down",   "Menu left",     "Menu right",  "Menu press",    "Menu back"};
+static_assert(std::size(kTitles) == kActionCount, "a title for every action");
 
 }  // namespace
 

@@ -1,5 +1,9 @@
 #include "platform/Log.h"
 
+#include <algorithm>
+
+#include "platform/Printable.h"
+
 namespace mb {
 
 const char* toString(Log::Level level) {
@@ -13,9 +17,13 @@ const char* toString(Log::Level level) {
 
 void Log::write(Level level, const std::string& text) {
     if (level == Level::Error) ++errors_;
-    lines_.push_back(Line{level, text});
+    // A text taken from a file (an address, a key) must not start a line of its own choosing.
+    const bool raw = std::any_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+    });
+    lines_.push_back(Line{level, raw ? escapeControls(text) : text});
     if (lines_.size() > kKeptLines) lines_.pop_front();
-    if (sink_) sink_(level, text);
+    if (sink_) sink_(level, lines_.back().text);
 }
 
 bool Log::contains(const std::string& fragment) const {

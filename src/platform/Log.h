@@ -1,6 +1,7 @@
 #pragma once
 // The developer log. Lines carry no behaviour; they go to a sink (stderr in the game) and the
-// last ones are kept for tests and the developer overlay.
+// last ones are kept for tests and the developer overlay. Every line is one line: control
+// characters in it (a newline, an escape sequence) are written escaped, as \n or \x1b.
 
 #include <deque>
 #include <functional>

@@ -6,8 +6,10 @@
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Environment.h"
+#include "platform/GuiSkinAsset.h"
 #include "platform/Image.h"
 #include "platform/Minimap.h"
+#include "platform/ModalPanel.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Physics.h"
 #include "platform/Reflection.h"
@@ -25,6 +27,7 @@ void registerPlatformTypes(TypeRegistry& r) {
     r.add<Image>("Image");
     r.add<Button>("Button");
     r.add<Slider>("Slider");
+    r.add<GuiSkinAsset>("GuiSkinAsset");
     r.add<ScaleTweener>("ScaleTweener");
     r.add<AudioSource>("AudioSource");
     r.add<Renderer>("Renderer");
@@ -37,6 +40,7 @@ void registerPlatformTypes(TypeRegistry& r) {
     r.add<Canvas>("Canvas");
     r.add<UiRect>("UiRect");
     r.add<ScrollArea>("ScrollArea");
+    r.add<ModalPanel>("ModalPanel");
     r.add<Minimap>("Minimap");
     r.add<ParticleSystem>("ParticleSystem");
     r.add<Rigidbody>("Rigidbody");

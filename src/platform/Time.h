@@ -22,6 +22,11 @@ public:
     float timeScale() const { return timeScale_; }
     // Taken within 0 to kMaxTimeScale; a value outside (or not a number) is clamped with a log line.
     void setTimeScale(float s);
+    // Held, game time stands still whatever the time scale (an interstitial ad on the screen): the
+    // frames' scaled step is 0, so physics steps, delayed calls, routines and tweens wait. The time
+    // scale the game set is kept and reads as set.
+    void setHeld(bool held) { held_ = held; }
+    bool held() const { return held_; }
     std::uint64_t frameCount() const { return frameCount_; }
     std::uint64_t fixedStepCount() const { return fixedStepCount_; }
     bool inFixedStep() const { return inFixedStep_; }
@@ -40,10 +45,11 @@ public:
         double time = 0.0, unscaledTime = 0.0, accumulator = 0.0;
         float timeScale = 1.0f;
         std::uint64_t frameCount = 0, fixedStepCount = 0;
+        bool held = false;
         bool operator==(const State&) const = default;
     };
     State state() const {
-        return {time_, unscaledTime_, accumulator_, timeScale_, frameCount_, fixedStepCount_};
+        return {time_, unscaledTime_, accumulator_, timeScale_, frameCount_, fixedStepCount_, held_};
     }
     void restore(const State& s) {
         time_ = s.time;
@@ -52,6 +58,7 @@ public:
         timeScale_ = s.timeScale;
         frameCount_ = s.frameCount;
         fixedStepCount_ = s.fixedStepCount;
+        held_ = s.held;
     }
 
 private:
@@ -65,6 +72,7 @@ private:
     std::uint64_t frameCount_ = 0;
     std::uint64_t fixedStepCount_ = 0;
     bool inFixedStep_ = false;
+    bool held_ = false;
     bool droppedSteps_ = false;  // the step guard has logged already
     Log* log_ = nullptr;
 };

@@ -516,7 +516,7 @@ void World::fixedStep() {
 
 void World::frame(float unscaledStep) {
     float step = std::clamp(unscaledStep, 0.0f, Time::kMaxFrameStep);
-    float scaled = step * time_.timeScale_;
+    float scaled = time_.held_ ? 0.0f : step * time_.timeScale_;
     ++time_.frameCount_;
     time_.unscaledDeltaTime_ = step;
     time_.unscaledTime_ += step;

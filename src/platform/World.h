@@ -87,6 +87,13 @@ public:
         return *static_cast<S*>(slot.get());
     }
 
+    // The service of that type if it has been made, else null (nothing is made).
+    template <class S>
+    S* findService() {
+        auto it = services_.find(&typeid(S));
+        return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+    }
+
     // Per-frame work of the engine (input, tweens, rendering), run in its phase.
     void addSystem(SystemPhase phase, std::function<void(World&)> fn);
 

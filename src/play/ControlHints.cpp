@@ -1,5 +1,6 @@
 #include "play/ControlHints.h"
 
+#include "platform/FlightController.h"
 #include "platform/Input.h"
 #include "platform/Reflection.h"
 #include "platform/Text.h"
@@ -10,6 +11,7 @@
 namespace mb {
 
 std::string ControlHints::state() const {
+    if (const FlightController* f = world().findFirst<FlightController>(); f && f->isActiveAndEnabled()) return "flying";
     if (const VehicleUser* u = vehicleUser.get(); u && u->driving()) return "driving";
     switch (FormKeys::shownForm()) {
         case 1: return "beast";
@@ -26,6 +28,7 @@ void ControlHints::update() {
     bool pad = input.padInUse();
     static const std::string none;
     const std::string* line = input.touchControlsShown() ? &none
+                              : s == "flying"           ? (pad ? &padFlying : &flying)
                               : s == "driving"          ? (pad ? &padDriving : &driving)
                               : s == "beast"            ? (pad ? &padBeast : &beast)
                               : s == "car"              ? (pad ? &padCar : &car)
@@ -49,7 +52,9 @@ void ControlHints::reflect(TypeBuilder<ControlHints>& t) {
         .field("padWalking", &ControlHints::padWalking)
         .field("padBeast", &ControlHints::padBeast)
         .field("padCar", &ControlHints::padCar)
-        .field("padDriving", &ControlHints::padDriving);
+        .field("padDriving", &ControlHints::padDriving)
+        .field("flying", &ControlHints::flying)
+        .field("padFlying", &ControlHints::padFlying);
 }
 
 }  // namespace mb

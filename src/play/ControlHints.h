@@ -1,6 +1,6 @@
 #pragma once
 // The hint line that follows what the player controls: walking as the robot, the beast, the car
-// form, or a vehicle the robot got into; the keyboard's keys, or the pad's buttons while a pad is
+// form, a vehicle the robot got into, or an aircraft in flight; the keyboard's keys, or the pad's buttons while a pad is
 // in use. On a touch screen the on-screen controls carry their own labels and the line is empty.
 // An action's name in braces ("{jump} jump") shows the player's own binding of it.
 
@@ -30,8 +30,12 @@ public:
     std::string padBeast = "Left stick run \u00b7 {jump} jump \u00b7 {changeForm} robot \u00b7 {pause} pause";
     std::string padCar = "Left stick drive \u00b7 {jump} hand brake \u00b7 {reset} reset \u00b7 {carForm} robot";
     std::string padDriving = "Left stick drive \u00b7 {jump} hand brake \u00b7 {reset} reset \u00b7 {vehicle} get out";
+    std::string flying = "W/S throttle \u00b7 A/D roll \u00b7 Mouse pitch and turn \u00b7 {fire} fire \u00b7 {switchWeapon} weapon \u00b7 "
+                         "{nextCamera} view \u00b7 {pause} pause";
+    std::string padFlying = "Left stick throttle and roll \u00b7 Right stick pitch and turn \u00b7 {fire} fire \u00b7 "
+                            "{switchWeapon} weapon \u00b7 {nextCamera} view \u00b7 {pause} pause";
 
-    // Which line shows now: "walking", "beast", "car" or "driving".
+    // Which line shows now: "walking", "beast", "car", "driving" or "flying".
     std::string state() const;
 
     void update() override;

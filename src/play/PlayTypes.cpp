@@ -5,6 +5,8 @@
 #include "play/ControlHints.h"
 #include "play/EngineSound.h"
 #include "play/FootstepSounds.h"
+#include "play/FormButtons.h"
+#include "play/FormMorph.h"
 #include "play/FollowCamera.h"
 #include "play/FormKeys.h"
 #include "play/MissionFeedback.h"
@@ -26,6 +28,8 @@ void registerPlayTypes(TypeRegistry& r) {
     r.add<VehicleUser>("VehicleUser");
     r.add<ParkingSpot>("ParkingSpot");
     r.add<FormKeys>("FormKeys");
+    r.add<FormButtons>("FormButtons");
+    r.add<FormMorph>("FormMorph");
     r.add<CarFormDriver>("CarFormDriver");
     r.add<MoveAnimation>("MoveAnimation");
     r.add<WorldBounds>("WorldBounds");

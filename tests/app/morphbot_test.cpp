@@ -158,6 +158,31 @@ TEST(Morphbot, AFolderOrAFifoAsAScenarioIsNamedAsWhatItIsAndExitsWithTwo) {
     }
 }
 
+// A FIFO as a settings file or input.json hung the game before its window opened.
+TEST(Morphbot, FifosAndDevicesPlantedAsTheGamesFilesAreNamedAndTheGamePlaysOn) {
+    TempDir dir;
+    const fs::path assets = dir.path() / "assets";
+    fs::copy(kAssets, assets, fs::copy_options::recursive);
+    ASSERT_EQ(mkfifo((assets / "input.json").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", assets / "settings.json");
+    const fs::path config = dir.path() / "config";
+    fs::create_directories(config / "morphbot");
+    ASSERT_EQ(mkfifo((config / "morphbot" / "settings.json").c_str(), 0600), 0);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    Result r = morphbot({"--headless", "--assets", assets.string(), "--scene", "smoke_test", "--frames", "5",
+                         "--memory-prefs"});
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("input.json: cannot be read: it is a FIFO (named pipe), not a file"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find((assets / "settings.json").string() + " is a device, not a file; it is skipped"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find((config / "morphbot" / "settings.json").string() + " is a FIFO (named pipe), not a file"),
+              std::string::npos)
+        << r.output;
+}
+
 TEST(Morphbot, SeveralFilesRunEachAndGiveTheWorstStatus) {
     Result r = morphbot({"scenario", "--assets", kAssets, kFiles + "/pass.txt", kFiles + "/fail.txt",
                          kFiles + "/pass.txt"});
@@ -247,6 +272,27 @@ TEST(Morphbot, ChecksSceneDocuments) {
     r = morphbot({"check", bad.string()});
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find(bad.string() + ":3:"), std::string::npos) << r.output;
+
+    // A door on an axis that moves nothing: a warning with its place, and the file passes. null
+    // component links, alone and as a gap in a list, pass too.
+    fs::path door = dir.path() / "scenes" / "door.json";
+    {
+        std::FILE* f = std::fopen(door.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("{\"objects\": [\n"
+                   "  {\"components\": [{\"type\": \"dooropener\", \"fields\": {\"a\": \"w\"}}]},\n"
+                   "  {\"id\": \"cam\", \"components\": [{\"type\": \"Camera\"}]},\n"
+                   "  {\"components\": [{\"type\": \"FlightIndicator\", \"fields\": {\"CockpitCameras\": [\"@cam\", null, \"@cam\"]}},\n"
+                   "                  {\"type\": \"DamageManager\", \"fields\": {\"HitSound\": [], \"healthbar\": null}}]}\n"
+                   "]}\n",
+                   f);
+        std::fclose(f);
+    }
+    r = morphbot({"check", door.string()});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find(door.string() + ":2:"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("warning: dooropener.a: the axis is one letter x, y or z"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("internal error"), std::string::npos) << r.output;
 }
 
 // `prefs list` moved a damaged store aside: reading commands only report it.

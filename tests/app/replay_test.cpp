@@ -100,13 +100,13 @@ TEST(ReplayFormat, EveryFrameComesBackAsItWasWritten) {
     ReplayStart start;
     start.scene = "gameplay";
     start.random = {7, 0x1234, 0xfedcba9876543210ull};
-    start.time = {12.5, 13.25, 0.0125, 0.5f, 777, 600};
+    start.time = {12.5, 13.25, 0.0125, 0.5f, 777, 600, true};
     start.run = {2750, true, true};
     start.qualityLevel = 2;
     start.adsEnabled = false;
-    start.houseAds = true;
     start.bannerWanted = true;
     start.interstitialLeft = 1.5f;
+    start.playSinceAd = 95.25f;
     start.stored = {{"Cash", Preferences::Kind::Int, 1000, 0.0f}, {"music", Preferences::Kind::Float, 0, 0.25f}};
 
     auto frame = [](float step, std::uint32_t held, std::uint32_t pressed, Axis2 move, Axis2 look) {

@@ -247,6 +247,19 @@ TEST(ScenarioFile, CountsAndDurationsHaveAMaximum) {
     }
 }
 
+// A bad number of 10 MB was echoed whole in its error.
+TEST(ScenarioFile, ABadValueIsEchoedAsAShortExcerpt) {
+    const std::string huge(10'000'000, '7');
+    for (const std::string& line : {"frames " + huge, "seconds " + huge + "x", "timescale \"" + huge + "\"",
+                                   "expect timescale " + huge + " 1", huge + "\tframes 1"}) {
+        Scenario s = parseScenario(line + "\n", "huge.txt");
+        ASSERT_EQ(s.problems.size(), 1u) << line.substr(0, 40);
+        const std::string& message = s.problems[0].message;
+        EXPECT_LT(message.size(), 400u) << message.substr(0, 400);
+        EXPECT_NE(message.find("7777777777... (10000"), std::string::npos) << message.substr(0, 400);
+    }
+}
+
 TEST(ScenarioFile, ReportsEveryBadLineNotOnlyTheFirst) {
     Scenario s = parseScenario("frames x\nframes 1\nexpect \"open\n\nbogus\n", "t.txt");
     ASSERT_EQ(s.problems.size(), 3u);

@@ -58,6 +58,7 @@ TEST_F(Health, ThePlayerLosesTheSharedHealthMovesItsBarAndFailsTheLevelTwoSecond
     EXPECT_FALSE(world.log().contains("Player is dead"));
     frames(12);  // past 2 s, on the inactive player
     EXPECT_TRUE(world.log().contains("Player is dead"));
+    EXPECT_EQ(lm->failReason(), "Destroyed");  // what the failure panel says
 }
 
 TEST_F(Health, OncePlayerHealthIsBelowZeroNothingTakesDamage) {
@@ -208,6 +209,64 @@ TEST_F(Health, TheDeathHookRunsWithTheKillerBeforeTheDeath) {
     EXPECT_EQ(hook.killer, &shooter);
     EXPECT_EQ(hook.targetsAtCall, 10);  // before the count
     EXPECT_EQ(lm->remaintargets, 9);
+}
+
+// An object brought to exactly 0 health and hit again before the end of the frame (a second shot,
+// an explosion reaching it, a crash) dies once: one death hook, one death effect, one target, one
+// failure. For the player the second hit may land on another form's health component.
+TEST_F(Health, AnObjectHitAgainInTheFrameItDiedInDiesOnce) {
+    struct Case {
+        const char* tag;
+        int targetsAfter;
+        int failures;
+    };
+    for (const Case& k : {Case{"enemy", 9, 0}, Case{"traffic", 10, 0}, Case{"Player", 10, 1}}) {
+        SCOPED_TRACE(k.tag);
+        DamageManager::playerHP = levelmanager::kStartHealth;
+        lm->remaintargets = 10;
+        world.log().clear();
+        GameObject& wreck = world.createObject("Wreck");
+        wreck.setActive(false);
+        DamageManager& first = health("Target", k.tag, 100);
+        DamageManager& other = health("Other form", k.tag, 100);
+        first.Effect = &wreck;
+        Hook& hook = first.gameObject().addComponent<Hook>();
+        Hook& otherHook = other.gameObject().addComponent<Hook>();
+        frames(1);
+        const std::int32_t deadly = first.health();
+        const int sounds = world.audio().countPlayed("hit");
+        first.ApplyDamage(deadly, nullptr);  // exactly 0
+        first.ApplyDamage(50, nullptr);      // the same frame: the object is still there
+        if (std::string(k.tag) == "Player") other.ApplyDamage(50, nullptr);
+        EXPECT_EQ(hook.calls + otherHook.calls, 1);
+        EXPECT_EQ(world.audio().countPlayed("hit") - sounds, 1);
+        int wrecks = 0;
+        for (GameObject* r : world.roots()) wrecks += r->name() == "Wreck" && r != &wreck ? 1 : 0;
+        EXPECT_EQ(wrecks, 1);
+        EXPECT_EQ(lm->remaintargets, k.targetsAfter);
+        seconds(2.5f);
+        int failures = 0;
+        for (const auto& line : world.log().lines()) failures += line.text.find("Player is dead") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(failures, k.failures);
+        for (GameObject* r : world.roots())
+            if (r->name() == "Wreck" || r->name() == "Other form" || r->name() == "Target") world.destroy(*r);
+        frames(1);
+    }
+}
+
+// A level set-up gives the player's health back: the player can be hurt and die again.
+TEST_F(Health, AfterALevelSetUpThePlayerCanDieAgain) {
+    DamageManager& player = health("Robot", "Player");
+    Hook& hook = player.gameObject().addComponent<Hook>();
+    frames(1);
+    player.ApplyDamage(DamageManager::playerHP, nullptr);
+    EXPECT_EQ(hook.calls, 1);
+    DamageManager::playerHP = levelmanager::kStartHealth;  // what the level set-up stores
+    player.gameObject().setActive(true);
+    player.ApplyDamage(1000, nullptr);
+    EXPECT_EQ(DamageManager::playerHP, 2000);
+    player.ApplyDamage(2000, nullptr);
+    EXPECT_EQ(hook.calls, 2);
 }
 
 }  // namespace

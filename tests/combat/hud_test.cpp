@@ -117,6 +117,31 @@ TEST_F(Hud, InfiniteAmmunitionNeverShowsTheCountOrTheReload) {
     }
 }
 
+// A launcher that gets infinite ammunition while it reloads: the reload line goes, the count
+// stays as it was (the branch only hides the line it handles).
+TEST_F(Hud, InfiniteAmmunitionWhileReloadingHidesTheReloadLineOnly) {
+    build();
+    frames(1);
+    WeaponLauncher* gun = weapons->currentLauncher();
+    ASSERT_NE(gun, nullptr);
+    for (int k = 0; k < 5; ++k) {
+        weapons->fire();
+        frames(1);
+    }
+    ASSERT_TRUE(gun->reloading());
+    frames(6);  // 10 % into the reload
+    EXPECT_TRUE(reloading->enabled());
+    EXPECT_EQ(reloading->text().rfind("Reloading ", 0), 0u);
+    ammo->setEnabled(true);
+    const std::string count = ammo->text();
+    gun->InfinityAmmo = true;
+    frames(1);
+    ASSERT_TRUE(gun->reloading());
+    EXPECT_FALSE(reloading->enabled());
+    EXPECT_TRUE(ammo->enabled());
+    EXPECT_EQ(ammo->text(), count);
+}
+
 TEST_F(Hud, WeaponIconsFollowEachChangeWithAClickAndWrapFromThreeToZero) {
     build();
     frames(1);
@@ -181,6 +206,25 @@ TEST_F(Hud, ThePauseScreenStopsTimeAtTheExpectedRectanglesAndMainMenuReachesTheM
     ASSERT_EQ(scenes.built.size(), 1u);
     EXPECT_EQ(scenes.built[0], "mainmenu");
     EXPECT_EQ(world.time().timeScale(), 1.0f);
+}
+
+// The skin is scene data like the other fields: set through the registry, the pause screen's
+// buttons draw with its button style.
+TEST_F(Hud, TheSkinComesFromTheSceneDataAndStylesThePauseScreen) {
+    build();
+    GuiSkinAsset& asset = world.createObject("Skin").addComponent<GuiSkinAsset>();
+    asset.buttonFontSize = 26;
+    asset.buttonColor = Color{1, 0.8f, 0.2f, 1};
+    const FieldInfo* field = TypeRegistry::global().find("GameUI")->field("skin");
+    ASSERT_NE(field, nullptr);
+    field->set(*ui, FieldValue(Ref<Component>(&asset)));
+    EXPECT_EQ(ui->skin.get(), &asset);
+    ui->Mode = GameUI::kPaused;
+    frames(1);
+    const std::vector<Gui::Call>& calls = world.gui().calls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[2].style.fontSize, 26);
+    EXPECT_FLOAT_EQ(calls[2].style.textColor.g, 0.8f);
 }
 
 TEST_F(Hud, GameOverFreezesTheHud) {

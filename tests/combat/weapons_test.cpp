@@ -142,6 +142,38 @@ TEST_F(Weapons, ARocketWithAnExplosionTemplateDamagesThroughTheBlastOnly) {
     EXPECT_EQ(blasts, 0);
 }
 
+// The variant's damage (the controller's scale) reaches the blasts of rockets and homing missiles
+// as it reaches bullets and shells: the template's 400 becomes 600 at 1.5.
+TEST_F(Weapons, TheControllersDamageScaleReachesTheBlastOfEveryProjectileKind) {
+    for (const bool homing : {false, true}) {
+        SCOPED_TRACE(homing ? "homing missile" : "rocket");
+        GameObject& target = solidBox(world, "Target", {0, 0, 15});
+        HitLog& log = target.addComponent<HitLog>();
+        GameObject& blast = world.createObject("Blast");
+        blast.setActive(false);
+        blast.addComponent<Explosion>().Damage = 400;
+        blast.addComponent<Lifetime>().LifeTime = 0.5f;
+        GameObject& rocket = world.createObject("Rocket");
+        rocket.setActive(false);
+        Projectile& shot = homing ? rocket.addComponent<HomingMissile>() : rocket.addComponent<Projectile>();
+        shot.Explosion = &blast;
+        WeaponLauncher* gun = nullptr;
+        WeaponController& weapons = shooter(world, {0, 0, 0}, &gun);
+        weapons.DamageScale = 1.5f;
+        gun->Missile = &rocket;
+        gun->Speed = 60.0f;
+        steps(1);
+        ASSERT_TRUE(weapons.fire());
+        steps(20);
+        ASSERT_EQ(log.hits.size(), 1u);
+        EXPECT_EQ(log.hits[0].first, 600);
+        EXPECT_EQ(blast.getComponent<Explosion>()->Damage, 400);  // the template keeps its own
+        steps(40);
+        for (GameObject* r : world.roots()) world.destroy(*r);
+        steps(1);
+    }
+}
+
 TEST_F(Weapons, AHomingMissileTurnsOntoATargetOffItsNose) {
     GameObject& target = solidBox(world, "Target", {12, 0, 40});
     HitLog& log = target.addComponent<HitLog>();

@@ -87,7 +87,11 @@ TEST(AssetFiles, BuildSettingsGiveTheScenesAndTheLevelCount) {
         {R"({"scenes": ["a", "a"]})", "the scene \"a\" is listed twice"},
         {R"({"scenes": "a"})", "expected a list of scene names"},
         {R"({"scenes": [""]})", "expected a scene name, found string \"\""},
-        {R"({"scenes": [], "levelCount": 0})", "expected the number of levels (an int of 1 or more), found number 0"},
+        {R"({"scenes": [], "levelCount": 0})", "levelCount: expected the number of levels (an int from 1 to 1000), found number 0"},
+        // A count of 2147483647 ended in std::bad_alloc, one of a million took 1.4 GB.
+        {R"({"scenes": [], "levelCount": 1001})", "levelCount: expected the number of levels (an int from 1 to 1000)"},
+        {R"({"scenes": [], "levelCount": 2147483647})", "levelCount: expected the number of levels"},
+        {R"({"scenes": [], "levelCount": 99999999999999999999})", "levelCount: expected the number of levels"},
         {R"({"scenes": [], "levelCount": "12"})", "expected the number of levels"},
         {R"({"levelCount": 3})", "the build file needs \"scenes\""},
         {R"(["a", "b"])", "expected {\"scenes\": [...], \"levelCount\": n}"},

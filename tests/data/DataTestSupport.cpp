@@ -20,6 +20,7 @@ void Probe::reflect(TypeBuilder<Probe>& t) {
         .field("text", &Probe::text)
         .field("renderer", &Probe::renderer)
         .field("items", &Probe::items)
+        .field("labels", &Probe::labels)
         .field("numbers", &Probe::numbers)
         .field("words", &Probe::words)
         .field("calls", &Probe::calls)

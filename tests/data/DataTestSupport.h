@@ -29,6 +29,7 @@ public:
     Ref<Text> text;
     Ref<Renderer> renderer;
     std::vector<Ref<GameObject>> items;
+    std::vector<Ref<Text>> labels;
     std::vector<int> numbers;
     std::vector<std::string> words;
     std::vector<Binding> calls;

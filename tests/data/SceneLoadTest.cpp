@@ -119,6 +119,32 @@ TEST_F(SceneLoad, LinksResolveToObjectsAndToComponentsOfTheRightType) {
     EXPECT_TRUE(probe->targetPresentAtAwake);
 }
 
+// null stands for no component as it does for no object: alone, and as a gap in a list.
+TEST_F(SceneLoad, NullComponentLinksAloneAndInAListLoadAsUnset) {
+    const std::string text = R"({"objects": [
+      {"id": "hub", "components": [{"type": "Probe", "fields": {
+         "text": null,
+         "renderer": null,
+         "labels": ["@fancy", null, "@fancy"]}}]},
+      {"id": "fancy", "components": [{"type": "FancyText", "fields": {"text": "hi"}}]}
+    ]})";
+    const auto file = folder.write("scenes/main.json", text);
+    {
+        SceneLibrary checker(folder.path(), assets);
+        const std::vector<Diagnostic> d = checker.checkFile(file);
+        EXPECT_TRUE(d.empty()) << (d.empty() ? "" : d[0].toString());
+    }
+    load(text);
+    Probe* probe = object("hub").getComponent<Probe>();
+    ASSERT_TRUE(probe);
+    EXPECT_FALSE(probe->text.isSet());
+    EXPECT_FALSE(probe->renderer.isSet());
+    ASSERT_EQ(probe->labels.size(), 3u);
+    EXPECT_EQ(probe->labels[0].get(), object("fancy").getComponent<FancyText>());
+    EXPECT_FALSE(probe->labels[1].isSet());
+    EXPECT_EQ(probe->labels[2].get(), object("fancy").getComponent<FancyText>());
+}
+
 TEST_F(SceneLoad, PrefabInstancesScopeTheirIdsAndTakeOverrides) {
     folder.write("prefabs/truck.json", R"({"root":
       {"id": "body", "name": "Truck", "tag": "player", "position": [9, 9, 9],
@@ -301,6 +327,22 @@ TEST_F(SceneLoad, LevelStatementProblemsAreNamed) {
     EXPECT_NE(all.find("only a list of strings"), std::string::npos) << all;
     EXPECT_NE(all.find("is not a plain file name"), std::string::npos) << all;
     EXPECT_NE(all.find("unknown prefab \"levels/level09\" (no levels/level09.json)"), std::string::npos) << all;
+}
+
+// A level count of a million printed a line for each level without a file (243 MB).
+TEST_F(SceneLoad, ManyLevelsWithoutStatementsAreToldInAFewLines) {
+    folder.writeSettings({"main"}, 1000);
+    folder.write("levels/level01.json", R"({"statement": "One", "root": {}})");
+    SceneLibrary lib(folder.path(), assets);
+    auto scene = folder.write("scenes/main.json",
+                              R"({"objects": [{"components": [{"type": "Probe", "fields": {"words": {"fromLevels": "statement"}}}]}]})");
+    std::vector<std::string> told;
+    for (const Diagnostic& d : lib.checkFile(scene))
+        if (d.message.find("no statement") != std::string::npos) told.push_back(d.message);
+    ASSERT_EQ(told.size(), 6u);
+    EXPECT_NE(told[0].find("level 2 has no statement (levels/level02.json is missing"), std::string::npos) << told[0];
+    EXPECT_NE(told[4].find("level 6 has no statement"), std::string::npos) << told[4];
+    EXPECT_NE(told[5].find("994 more levels have no statement (levels 7 to 1000)"), std::string::npos) << told[5];
 }
 
 TEST_F(SceneLoad, UnknownScenesAndBadNamesAreErrors) {

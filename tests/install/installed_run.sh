@@ -19,7 +19,7 @@ echo "$out"
 "$game" check "$tmp/moved/share/morphbot/scenes/"*.json
 test -f "$tmp/moved/share/doc/morphbot/README.md"
 test -f "$tmp/moved/share/doc/morphbot/docs/images/free-play.png"  # where the README links it
-test -f "$tmp/moved/share/applications/morphbot.desktop"
+test -f "$tmp/moved/share/applications/org.morphbot.Morphbot.desktop"
 # A place the player names that holds no assets is an error that names it.
 if "$game" --headless --frames 1 --memory-prefs --assets "$tmp" 2>"$tmp/err"; then exit 1; fi
 grep -q "no game assets in --assets: $tmp" "$tmp/err"

@@ -93,39 +93,71 @@ TEST_F(Timer, StandsStillWhilePaused) {
     EXPECT_FALSE(on(s().failpanel));
 }
 
-TEST_F(Timer, RunsOnThroughAPendingSuccessAndCanFailTheLevelThere) {
+// The last target done with a few seconds left: the clock stops there, the time can't run out
+// behind the success panel, and the win stays a win.
+TEST_F(Timer, StopsForGoodAtTheLastTargetSoAWonLevelStaysWon) {
     source.data.allowances = {5, 0, 180};
     play(1);
     s().results->Startmission();
     seconds(1.0f);
     for (int i = 0; i < 3; ++i) s().lm->countfunt();
-    seconds(4.1f);
-    EXPECT_TRUE(on(s().failpanel));
-    seconds(3.0f);
+    const float left = s().timer->timeToCompleteLevel;
+    EXPECT_NEAR(left, 4.0f, 0.05f);
+    seconds(7.5f);
     EXPECT_TRUE(on(s().successpanel));
+    EXPECT_FALSE(on(s().failpanel));
+    EXPECT_EQ(s().timer->timeToCompleteLevel, left);
+    seconds(4.5f);  // the freeze
+    EXPECT_FALSE(on(s().failpanel));
+    EXPECT_TRUE(TimeController::starttimer);
 }
 
-TEST_F(Timer, AStartedTimerCountsFromTheFirstFrameOfTheNextPlayScene) {
+TEST_F(Timer, StopsForGoodWhenTheLevelFails) {
+    play(1);
+    s().results->Startmission();
+    seconds(10.0f);
+    s().lm->failcall();
+    const float left = s().timer->timeToCompleteLevel;
+    const std::string shown = s().timeTM->text();
+    seconds(3.0f);  // the failure flow runs on for 4 s before the freeze
+    EXPECT_EQ(s().timer->timeToCompleteLevel, left);
+    EXPECT_EQ(s().timeTM->text(), shown);
+    s().results->Startmission();  // even a start from the briefing again
+    seconds(1.0f);
+    EXPECT_EQ(s().timer->timeToCompleteLevel, left);
+}
+
+// `starttimer` stays on from the level before (Next, Home, Restart), but a play scene's clock waits
+// for its own Start: the briefing costs no time.
+TEST_F(Timer, TheNextPlaySceneCountsOnlyAfterItsOwnStart) {
     play(1);
     s().results->Startmission();
     seconds(1.0f);
     s().results->Next();
     frames(1);
     play(3);
+    seconds(20.0f);
+    EXPECT_TRUE(TimeController::starttimer);
+    EXPECT_EQ(s().timer->timeToCompleteLevel, 180.0f);
+    EXPECT_EQ(s().timeTM->text(), "placeholder");
+    s().results->Startmission();
     frames(1);
     EXPECT_EQ(s().timeTM->text(), "03:00");
-    EXPECT_LT(s().timer->timeToCompleteLevel, 180.0f);
+    seconds(10.0f);
+    EXPECT_EQ(s().timeTM->text(), "02:50");
 }
 
-TEST_F(Timer, ASecondStartAfterTheTimeOutReportsItAgainAtOnce) {
+TEST_F(Timer, ASecondStartAfterTheTimeOutDoesNotReportItAgain) {
     play(2);
     s().results->Startmission();
     frames(1);
     ASSERT_FALSE(TimeController::starttimer);
+    const float left = s().timer->timeToCompleteLevel;
     s().results->Startmission();
-    frames(1);
-    EXPECT_FALSE(TimeController::starttimer);
-    EXPECT_EQ(world.ads().interstitialCount(), 2);
+    frames(2);
+    EXPECT_TRUE(TimeController::starttimer);  // the flag keeps its rule; the clock stays stopped
+    EXPECT_EQ(s().timer->timeToCompleteLevel, left);
+    EXPECT_EQ(world.ads().interstitialCount(), 1);
 }
 
 TEST_F(Timer, AStoredLevelWithoutAllowanceIsLoggedOnce) {

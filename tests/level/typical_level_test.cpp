@@ -58,11 +58,11 @@ TEST_F(TypicalLevel, FromTheMenuThroughTwoTargetsToTheLevelSelection) {
     EXPECT_EQ(world.ads().interstitialCount(), 1);
     EXPECT_EQ(world.time().timeScale(), 1.0f);
 
-    // The timer ran on behind the panel; four seconds later the game freezes.
+    // The clock stopped at the last target; four seconds later the game freezes.
     seconds(4.0f);
     EXPECT_EQ(world.time().timeScale(), 0.0f);
     const std::string taken = s().timetaken->text();
-    EXPECT_EQ(taken, "01:16");  // 65 s to the last target, 11 s more to the freeze
+    EXPECT_EQ(taken, "01:05");  // 65 s to the last target
     seconds(2.0f);
     EXPECT_EQ(s().timetaken->text(), taken);
 

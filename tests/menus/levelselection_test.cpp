@@ -2,7 +2,11 @@
 // mode, picking a level and the typing of its statement.
 #include "MenuFixture.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/Tween.h"
+#include "platform/UiRect.h"
 
 namespace mb::test {
 namespace {
@@ -148,6 +152,48 @@ TEST_F(LevelSelectionTest, ChoosingAModeHidesThePanelAndPicksTheHighestLevel) {
     EXPECT_FALSE(on(s().modes));
     EXPECT_EQ(keys::selectedlevel.read(prefs()), 4);
     EXPECT_TRUE(pulsing(4));
+}
+
+// A locked card says which level opens it and shakes, then rests where it was; nothing is picked.
+TEST_F(LevelSelectionTest, ALockedCardPressedShakesSaysWhenItOpensAndSettles) {
+    open();
+    Text& note = world.createObject("Note").addComponent<Text>();
+    s().levels->lockednote = &note;
+    GameObject& card = *s().levelButtons[6];
+    const Vec3 rest = card.transform().localPosition();
+    s().levels->lockedlevel(7);
+    EXPECT_EQ(note.text(), "Level 7 opens after level 6");
+    EXPECT_EQ(keys::selectedlevel.read(prefs()), 1);
+    float widest = 0.0f;
+    for (int k = 0; k < 12; ++k) {
+        frames(1);
+        widest = std::max(widest, std::fabs(card.transform().localPosition().x - rest.x));
+    }
+    EXPECT_GT(widest, 2.0f);  // it moved
+    EXPECT_LE(widest, levelselection::kShakeWidth);
+    // Pressed again mid-shake, then the panel closed mid-shake: the card still rests in place.
+    s().levels->lockedlevel(7);
+    frames(3);
+    s().levelpanel->setActive(false);
+    s().levelpanel->setActive(true);
+    seconds(1.0f);
+    EXPECT_EQ(card.transform().localPosition(), rest);
+}
+
+// A drag left the list somewhere else: opening it again scrolls from the rest position, so the
+// picked card comes into view; the other mode's note goes once the mode is open.
+TEST_F(LevelSelectionTest, OpeningUndoesADragAndTheOpenModeLosesItsNote) {
+    keys::unlockedlevels.write(prefs(), 6);
+    GameObject& note = world.createObject("Challenge note");
+    load();
+    frames(1);
+    s().levels->othermodenote = &note;
+    UiRect& content = s().content->getComponent<UiRect>() ? *s().content->getComponent<UiRect>()
+                                                            : s().content->addComponent<UiRect>();
+    content.anchoredPosition.x = -600.0f;  // dragged far along
+    s().levelpanel->setActive(true);
+    EXPECT_EQ(content.anchoredPosition.x, 0.0f);
+    EXPECT_FALSE(note.activeSelf());
 }
 
 TEST_F(LevelSelectionTest, ShortSceneListsAreLoggedNotFollowed) {

@@ -37,7 +37,8 @@ TEST_F(MenuTest, FirstRunShowsOnlyThePrivacyNoticeUntilAccepted) {
     EXPECT_EQ(world.ads().bannerShowCount(), 0);
 }
 
-TEST_F(MenuTest, ReturningFromALevelOpensTheLevelSelectionOverTheMainMenu) {
+// The level selection alone: the main menu's buttons under it would take clicks and focus.
+TEST_F(MenuTest, ReturningFromALevelOpensTheLevelSelectionAlone) {
     keys::PP.write(prefs(), 1);
     MainMenu::gameplayback = true;
     load();
@@ -46,7 +47,9 @@ TEST_F(MenuTest, ReturningFromALevelOpensTheLevelSelectionOverTheMainMenu) {
     EXPECT_TRUE(on(s().lvlselectitle));
     EXPECT_TRUE(on(s().back));
     EXPECT_FALSE(on(s().exit));
-    EXPECT_TRUE(on(s().mainmenu));
+    EXPECT_FALSE(on(s().mainmenu));
+    EXPECT_FALSE(on(s().privacy));
+    EXPECT_TRUE(on(s().sfx));
     EXPECT_TRUE(MainMenu::gameplayback);  // the menu never writes it
 }
 
@@ -92,7 +95,8 @@ TEST_F(MenuTest, PlayNextAndTheFourCasesOfBack) {
     EXPECT_TRUE(on(s().exit));
     EXPECT_TRUE(on(s().mainmenu));
 
-    // Case 2: from the level selection back to the shop, without the turntable.
+    // Case 2: from the level selection back to the shop with its robot; the level selection's
+    // title goes with the level selection.
     s().menu->Play();
     s().camera->setEnabled(false);
     s().menu->Next();
@@ -104,9 +108,9 @@ TEST_F(MenuTest, PlayNextAndTheFourCasesOfBack) {
     s().menu->Back();
     EXPECT_TRUE(on(s().gunpanel));
     EXPECT_FALSE(on(s().levelpanel));
-    EXPECT_FALSE(on(s().sobj));
+    EXPECT_TRUE(on(s().sobj));
     EXPECT_TRUE(on(s().back));
-    EXPECT_TRUE(on(s().lvlselectitle));
+    EXPECT_FALSE(on(s().lvlselectitle));
 
     // Case 4: nothing applies; only the click.
     s().menu->Back();  // to the main menu
@@ -160,16 +164,60 @@ TEST_F(MenuTest, OutsidePagesComeFromTheSettingsAndOnlyWebAddressesOpen) {
     EXPECT_TRUE(logged);
 }
 
-TEST_F(MenuTest, StartMissionHidesTheListFirstAndLoadsThePlaySceneTwoSecondsLater) {
+// No browser took the page: the player hears the click and reads that it did not open.
+class NoBrowser : public Desktop {
+public:
+    bool openAddress(const std::string&) override { return false; }
+};
+
+TEST_F(MenuTest, APageThatDoesNotOpenSaysSo) {
+    world.service<GameSettings>().set(GameSettings::kDeveloperPage, "https://example.org/apps");
+    load();
+    frames(1);
+    GameObject& note = world.createObject("Not opened");
+    note.setActive(false);
+    s().menu->linkfailed = &note;
+    s().menu->MoreApps();  // the desktop opened it
+    EXPECT_FALSE(note.activeSelf());
+    NoBrowser none;
+    world.application().setDesktop(&none);
+    s().menu->MoreApps();
+    world.application().setDesktop(nullptr);
+    EXPECT_TRUE(note.activeSelf());
+    EXPECT_EQ(sounds("click"), 2);
+}
+
+// Sees, at the moment the click plays, whether the level selection still shows.
+class ClickWitness : public AudioOutput {
+public:
+    explicit ClickWitness(Ref<GameObject> panel) : panel_(panel) {}
+    void playOneShot(const AudioSource&, const AudioClip& clip, float) override {
+        if (clip.name() == "click") panelAtClick = panel_.present() && panel_->activeInHierarchy() ? 1 : 0;
+    }
+    void play(const AudioSource&) override {}
+    void stop(const AudioSource&) override {}
+    void playAtPoint(const AudioClip&, Vec3, float) override {}
+    int panelAtClick = -1;  // -1: no click heard
+
+private:
+    Ref<GameObject> panel_;
+};
+
+TEST_F(MenuTest, StartMissionHidesTheListBeforeTheClickAndLoadsThePlaySceneTwoSecondsLater) {
     keys::PP.write(prefs(), 1);
     MainMenu::gameplayback = true;
     load();
     frames(1);
     world.ads().resetCounts();
     world.audio().clearPlayed();
+    ClickWitness witness(s().levelpanel);
+    world.audio().setOutput(&witness);
 
     s().menu->startmission();
+    world.audio().setOutput(nullptr);
+    EXPECT_EQ(witness.panelAtClick, 0);  // the list was already hidden when the click played
     EXPECT_FALSE(on(s().levelpanel));
+    EXPECT_FALSE(on(s().lvlselectitle));
     EXPECT_TRUE(on(s().loadingpanel));
     EXPECT_EQ(sounds("click"), 1);
     EXPECT_EQ(world.ads().bannerHideCount(), 1);

@@ -1,4 +1,5 @@
-// The settings panel: stored volumes and quality applied at start, the sliders stored as they move.
+// The settings panel: stored volumes (the game's sound mix) and quality applied at start, the
+// sliders applied and stored as they move.
 #include <cmath>
 #include <limits>
 
@@ -13,7 +14,7 @@ protected:
         MenuTest::SetUp();
         world.graphics().setQualityNames({"Very Low", "Low", "Medium", "High", "Very High", "Ultra"});
     }
-    // The panel in its own small scene: three sliders, an effects source and two music sources.
+    // The panel in its own small scene: three sliders.
     void build() {
         World::BuildScope scope(world);
         GameObject& panel = node(world, "settings", true);
@@ -26,34 +27,31 @@ protected:
         music = slider("music", 1.0f, "MusicSelector");
         sound = slider("sound", 1.0f, "volumeSelector");
         quality = slider("quality", 5.0f, "Qualityset");
-        effects = &node(world, "effects", true).addComponent<AudioSource>();
-        for (int k = 0; k < 2; ++k) tracks.push_back(&node(world, "track", true).addComponent<AudioSource>());
         settingscript& sc = panel.addComponent<settingscript>();
         sc.Musicslider = music;
         sc.Soundslider = sound;
         sc.QualitySlider = quality;
-        sc.Sound = effects;
-        sc.Music = tracks;
         script = &sc;
     }
     void restart() {
         world.unloadAll();
-        tracks.clear();
+        world.audio().setMusicVolume(1.0f);  // a new run starts at full volume
+        world.audio().setEffectsVolume(1.0f);
         build();
         frames(1);
     }
 
     Ref<Slider> music, sound, quality;
-    Ref<AudioSource> effects;
-    std::vector<Ref<AudioSource>> tracks;
+    float musicVolume() { return world.audio().musicVolume(); }
+    float soundVolume() { return world.audio().effectsVolume(); }
     Ref<settingscript> script;
 };
 
 TEST_F(SettingsTest, FirstRunAppliesTheDefaults) {
     world.graphics().setQualityLevel(3);
     restart();
-    EXPECT_FLOAT_EQ(effects->volume, 1.0f);
-    for (auto& t : tracks) EXPECT_FLOAT_EQ(t->volume, 1.0f);
+    EXPECT_FLOAT_EQ(soundVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(musicVolume(), 1.0f);
     EXPECT_FLOAT_EQ(music->value(), 1.0f);
     EXPECT_FLOAT_EQ(sound->value(), 1.0f);
     EXPECT_FLOAT_EQ(quality->value(), 0.0f);
@@ -79,16 +77,16 @@ TEST_F(SettingsTest, TheQualityRoundsHalfwayToTheEvenLevel) {
 TEST_F(SettingsTest, MovedSlidersAreStoredAndSurviveARestart) {
     restart();
     music->setValue(0.3f);
-    for (auto& t : tracks) EXPECT_FLOAT_EQ(t->volume, 0.3f);
+    EXPECT_FLOAT_EQ(musicVolume(), 0.3f);
     sound->setValue(0.0f);
-    EXPECT_FLOAT_EQ(effects->volume, 0.0f);
+    EXPECT_FLOAT_EQ(soundVolume(), 0.0f);
     EXPECT_FLOAT_EQ(keys::sound.read(prefs()), 0.0f);
     quality->setValue(4.0f);
 
     restart();
-    EXPECT_FLOAT_EQ(effects->volume, 0.0f);  // 0 is a value, not the default
+    EXPECT_FLOAT_EQ(soundVolume(), 0.0f);  // 0 is a value, not the default
     EXPECT_FLOAT_EQ(sound->value(), 0.0f);
-    for (auto& t : tracks) EXPECT_FLOAT_EQ(t->volume, 0.3f);
+    EXPECT_FLOAT_EQ(musicVolume(), 0.3f);
     EXPECT_FLOAT_EQ(music->value(), 0.3f);
     EXPECT_FLOAT_EQ(quality->value(), 4.0f);
     EXPECT_EQ(world.graphics().qualityLevel(), 4);
@@ -100,8 +98,8 @@ TEST_F(SettingsTest, StoredValuesOutOfRangeAreRepairedAndLogged) {
     keys::sound.write(prefs(), 7.0f);
     keys::quality.write(prefs(), nan);
     restart();
-    for (auto& t : tracks) EXPECT_FLOAT_EQ(t->volume, 1.0f);
-    EXPECT_FLOAT_EQ(effects->volume, 1.0f);
+    EXPECT_FLOAT_EQ(musicVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(soundVolume(), 1.0f);
     EXPECT_EQ(world.graphics().qualityLevel(), 0);
     EXPECT_FLOAT_EQ(keys::music.read(prefs()), 1.0f);
     EXPECT_FLOAT_EQ(keys::sound.read(prefs()), 1.0f);
@@ -111,7 +109,7 @@ TEST_F(SettingsTest, StoredValuesOutOfRangeAreRepairedAndLogged) {
     keys::sound.write(prefs(), -2.0f);
     restart();
     EXPECT_EQ(world.graphics().qualityLevel(), 5);
-    EXPECT_FLOAT_EQ(effects->volume, 0.0f);
+    EXPECT_FLOAT_EQ(soundVolume(), 0.0f);
 }
 
 TEST_F(SettingsTest, WithoutSlidersTheHandlersDoNothing) {
@@ -122,7 +120,7 @@ TEST_F(SettingsTest, WithoutSlidersTheHandlersDoNothing) {
     music->setValue(0.9f);  // still bound, but the script no longer knows its slider
     script->volumeSelector();
     EXPECT_FLOAT_EQ(keys::music.read(prefs()), 0.4f);
-    for (auto& t : tracks) EXPECT_FLOAT_EQ(t->volume, 0.4f);
+    EXPECT_FLOAT_EQ(musicVolume(), 0.4f);
     EXPECT_FLOAT_EQ(keys::sound.read(prefs()), 1.0f);
 }
 

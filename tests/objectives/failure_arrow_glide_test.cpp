@@ -3,6 +3,8 @@
 #include "objectives/arrow.h"
 #include "objectives/cammove.h"
 #include "objectives/failcall.h"
+#include "level/FailReasons.h"
+#include "platform/VehicleController.h"
 
 namespace mb::test {
 namespace {
@@ -19,15 +21,36 @@ protected:
         return o.addComponent<BoxCollider>();
     }
 
+    // A failure trigger with that reason, ready for touches.
+    BoxCollider& water(const char* reason = failcall::kDefaultReason) {
+        GameObject& o = object("harbour water");
+        o.addComponent<failcall>().reason = reason;
+        BoxCollider& area = trigger(o);
+        steps(1);
+        return area;
+    }
+
+    // A vehicle with its chassis collider, driven by an object with that tag ("" for nobody).
+    Collider& vehicle(const std::string& tag, const std::string& driverTag) {
+        GameObject& o = object("vehicle " + tag + " " + driverTag);
+        o.setTag(tag);
+        o.addComponent<Rigidbody>();
+        Collider& chassis = o.addComponent<BoxCollider>();
+        VehicleController& v = o.addComponent<VehicleController>();
+        if (!driverTag.empty()) {
+            GameObject& driver = object("driver " + driverTag);
+            driver.setTag(driverTag);
+            v.driver = &driver;
+        }
+        return chassis;
+    }
+
 private:
     std::size_t pendingBefore_ = 0;
 };
 
 TEST_F(FailZone, TriggerFailsTheLevelForThePlayerObjectOnly) {
-    GameObject& water = object("harbour water");
-    water.addComponent<failcall>();
-    BoxCollider& area = trigger(water);
-    steps(1);
+    BoxCollider& area = water();
     struct Case {
         const char* tag;
         std::size_t failures;
@@ -40,6 +63,37 @@ TEST_F(FailZone, TriggerFailsTheLevelForThePlayerObjectOnly) {
         steps(1);
     }
     EXPECT_TRUE(w.log().contains("harbour water"));
+}
+
+// The player at the wheel is the player in the zone; a mission vehicle that rolls in with nobody at
+// the wheel is lost; traffic and vehicles others drive are not the player's business.
+TEST_F(FailZone, TriggerFailsForTheVehicleThePlayerDrivesAndForAnEmptyMissionVehicle) {
+    BoxCollider& area = water();
+    struct Case {
+        const char* tag;
+        const char* driver;
+        std::size_t failures;
+    };
+    for (const Case& c : {Case{"player", "Player", 1}, Case{"player", "", 1}, Case{"traffic", "", 0},
+                          Case{"player", "Untagged", 0}, Case{"traffic", "Untagged", 0}}) {
+        markPending();
+        w.physics().sendTriggerEnter(area, vehicle(c.tag, c.driver));
+        EXPECT_EQ(failuresAsked(), c.failures) << c.tag << " driven by \"" << c.driver << "\"";
+        steps(1);
+    }
+}
+
+TEST_F(FailZone, TheFailureKeepsTheReasonOfTheFirstOneOfTheLevel) {
+    BoxCollider& area = water(failreason::kInTheWater);
+    w.physics().sendTriggerEnter(area, vehicle("player", "Player"));
+    w.physics().sendTriggerEnter(area, vehicle("player", ""));
+    EXPECT_EQ(manager->failReason(), failreason::kInTheWater);
+}
+
+TEST_F(FailZone, AMissionVehicleLostInTheZoneSaysSo) {
+    BoxCollider& area = water(failreason::kInTheWater);
+    w.physics().sendTriggerEnter(area, vehicle("player", ""));
+    EXPECT_EQ(manager->failReason(), failreason::kLostTheVehicle);
 }
 
 TEST_F(FailZone, SolidObjectFailsTheLevelForAnyHitEveryTime) {

@@ -256,6 +256,62 @@ TEST_F(InputTest, ReleaseAllLetsGoOfEverything) {
     EXPECT_EQ(input.move(), (Axis2{}));
 }
 
+// A panel or an ad that waits for the player holds the game's actions and axes; the menu actions
+// go on, and so do the actions every holder lets through.
+TEST_F(InputTest, ABlockHoldsTheGameActionsButNotTheMenuOnesNorWhatItLetsThrough) {
+    InputMap map = smallMap();
+    map[Action::UiSubmit] = {key(Key::Space)};
+    map[Action::Pause] = {key(Key::Escape)};
+    input.setMap(map);
+    int panel = 0, ad = 0;
+    input.block(&panel, {Action::Pause});
+    input.setKey(Key::Space, true);
+    input.setKey(Key::Escape, true);
+    input.setKey(Key::W, true);
+    frame();
+    EXPECT_FALSE(input.held(Action::Jump));
+    EXPECT_TRUE(input.pressed(Action::UiSubmit));
+    EXPECT_TRUE(input.pressed(Action::Pause));
+    EXPECT_EQ(input.move(), (Axis2{}));
+    // A second holder that lets nothing through: the pause is held back too.
+    input.block(&ad);
+    frame();
+    EXPECT_FALSE(input.held(Action::Pause));
+    EXPECT_TRUE(input.held(Action::UiSubmit));
+    input.unblock(&ad);
+    input.unblock(&panel);
+    EXPECT_FALSE(input.blocked());
+}
+
+// The key that closes a panel (Space on the briefing's Start) does not jump behind it: the frame
+// it closes in plays nothing, and a control held through the end of the block counts only once
+// it has been let go; one pressed afterwards plays at once.
+TEST_F(InputTest, ControlsHeldWhenABlockEndsReachTheGameOnlyWhenPressedAgain) {
+    int panel = 0;
+    input.block(&panel);
+    input.setKey(Key::Space, true);
+    input.setKey(Key::W, true);
+    input.press(Action::Fire);
+    frame();
+    input.unblock(&panel);
+    EXPECT_FALSE(input.pressed(Action::Jump));
+    frame();
+    frame();
+    EXPECT_FALSE(input.held(Action::Jump));
+    EXPECT_FALSE(input.held(Action::Fire));
+    EXPECT_EQ(input.move(), (Axis2{}));
+    input.setKey(Key::D, true);  // went down after the block: plays
+    frame();
+    EXPECT_EQ(input.move(), (Axis2{1.0f, 0.0f}));
+    input.setKey(Key::Space, false);
+    input.setKey(Key::W, false);
+    input.release(Action::Fire);
+    frame();
+    input.setKey(Key::Space, true);
+    frame();
+    EXPECT_EQ(edges(Action::Jump), (Edges{true, true, false}));
+}
+
 TEST(InputNames, ButtonSourcesParseWithClearErrors) {
     InputMap map = smallMap();
     struct Case {

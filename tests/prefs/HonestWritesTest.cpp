@@ -13,6 +13,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "SmallFilesystem.h"
 #include "TempFolder.h"
 #include "engine/prefs/PrefsCommand.h"
 #include "engine/prefs/SqlitePreferences.h"
@@ -28,39 +29,7 @@ std::unique_ptr<Preferences> openStore(const fs::path& file, std::vector<std::st
     });
 }
 
-// A tmpfs of a few hundred KB mounted on a fresh folder; only root can mount one.
-class SmallFilesystem {
-public:
-    SmallFilesystem() {
-        if (geteuid() != 0) {
-            why_ = "not running as root, so no small filesystem can be mounted";
-            return;
-        }
-        if (::mount("tmpfs", folder_.path().c_str(), "tmpfs", 0, "size=512k") != 0) {
-            why_ = std::string("mounting a tmpfs failed: ") + std::strerror(errno);
-            return;
-        }
-        mounted_ = true;
-    }
-    ~SmallFilesystem() {
-        if (mounted_) ::umount2(folder_.path().c_str(), MNT_DETACH);
-    }
-    const std::string& whyNot() const { return why_; }
-    fs::path operator/(const std::string& name) const { return folder_ / name; }
-
-    // Fills what is left with a file.
-    void fill() {
-        std::ofstream out(folder_ / "filler", std::ios::binary);
-        std::string block(4096, 'x');
-        for (int i = 0; i < 1024 && out; ++i) out.write(block.data(), static_cast<std::streamsize>(block.size()));
-    }
-    void free() { fs::remove(folder_ / "filler"); }
-
-private:
-    test::TempFolder folder_;
-    bool mounted_ = false;
-    std::string why_;
-};
+using test::SmallFilesystem;
 
 // On a full filesystem, `prefs set` printed success and exited 0 while nothing was stored.
 TEST(HonestWrites, AFailedWriteOnAFullDiskIsReportedAndCarriedToDiskByTheNextGoodOne) {

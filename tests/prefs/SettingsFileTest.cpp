@@ -1,6 +1,7 @@
 // The settings files: the shipped defaults, the player's own file over them, and files or values
 // that are unusable (logged and skipped, nothing lost).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <map>
@@ -71,6 +72,50 @@ TEST(SettingsFiles, UnusableFilesAndValuesAreLoggedAndSkipped) {
     EXPECT_FALSE(settings.has("colour"));
     EXPECT_EQ(world.log().lines().size(), 4u);
     EXPECT_TRUE(adsAllowed(settings));  // not given: ads on
+}
+
+// A FIFO hung the game before its window opened; a link to /dev/zero grew it past 2.5 GB.
+TEST(SettingsFiles, WhatIsNotASettingsFileIsNamedAndSkippedAtOnce) {
+    test::TempFolder dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero.json");
+    fs::create_directory(dir / "folder.json");
+    write(dir / "huge.json", "{\"ads\": \"" + std::string(kMaxSettingsBytes, 'x') + "\"}");
+    struct Case {
+        const char* name;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"fifo.json", "fifo.json is a FIFO (named pipe), not a file; it is skipped"},
+        {"zero.json", "zero.json is a device, not a file; it is skipped"},
+        {"folder.json", "folder.json is a folder, not a file; it is skipped"},
+        {"huge.json", "huge.json is 1048587 bytes, more than the limit of 1048576; it is skipped"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        GameSettings settings(world);
+        settings.set(GameSettings::kAds, "off");
+        EXPECT_FALSE(readSettingsFile(dir / c.name, settings, world.log()));
+        ASSERT_EQ(world.log().lines().size(), 1u);
+        EXPECT_NE(world.log().lines()[0].text.find(c.said), std::string::npos) << world.log().lines()[0].text;
+        EXPECT_EQ(settings.text(GameSettings::kAds), "off");  // kept
+    }
+}
+
+// A settings file of 100 MB of unknown keys wrote 6.3 million warnings (a 0.9 GB log).
+TEST(SettingsFiles, UnknownKeysAreToldInOneLine) {
+    World world;
+    GameSettings settings(world);
+    std::string text = "{\"ads\": \"off\"";
+    for (int i = 0; i < 50000; ++i) text += ", \"k" + std::to_string(i) + "\": 1";
+    text += ", \"evil\\n2026-12-23 error: forged\": 1}";
+    EXPECT_TRUE(readSettingsText(text, "own.json", settings, world.log()));
+    ASSERT_EQ(world.log().lines().size(), 1u);
+    EXPECT_EQ(world.log().lines()[0].text,
+              "settings: own.json: 50001 unknown settings are skipped: \"evil\\n2026-12-23 error: forged\", \"k0\", "
+              "\"k1\", \"k10\", \"k100\" and 49996 more");
+    EXPECT_FALSE(adsAllowed(settings));
 }
 
 TEST(SettingsFiles, TheShippedSettingsAreWebAddresses) {

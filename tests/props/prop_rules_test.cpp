@@ -61,6 +61,28 @@ TEST_F(PropRules, ASoundTrafficCarPasses) {
     EXPECT_TRUE(d.empty()) << all(d);
 }
 
+// A door or drawer on another axis letter moves nothing: check says so, and the scene loads.
+TEST_F(PropRules, AnAxisLetterOtherThanXYZIsAWarningAndTheSceneStillLoads) {
+    struct Case {
+        const char* objects;
+        const char* message;
+    };
+    for (const Case& c : {Case{R"({"components": [{"type": "dooropener", "fields": {"a": "w"}}]})",
+                               "warning: dooropener.a: the axis is one letter x, y or z (either case), found \"w\""},
+                          Case{R"({"components": [{"type": "draweropener", "fields": {"a": "xy"}}]})",
+                               "warning: draweropener.a: the axis is one letter"}}) {
+        SCOPED_TRACE(c.message);
+        auto d = check(c.objects);
+        ASSERT_EQ(d.size(), 1u) << all(d);
+        EXPECT_TRUE(d[0].warning);
+        EXPECT_NE(d[0].toString().find(c.message), std::string::npos) << all(d);
+        SceneLibrary library(folder, assets);
+        library.setRules(rules);
+        std::string error;
+        EXPECT_TRUE(library.prepare("case", error)) << error;
+    }
+}
+
 TEST_F(PropRules, BrokenPropsAndPathsAreReportedAtTheirField) {
     struct Case {
         const char* what;
@@ -69,10 +91,6 @@ TEST_F(PropRules, BrokenPropsAndPathsAreReportedAtTheirField) {
     };
     const std::string road = kRoad + ",";
     const Case cases[] = {
-        {"door axis", R"({"components": [{"type": "dooropener", "fields": {"a": "w"}}]})",
-         "dooropener.a: the axis must be one letter x, y or z"},
-        {"drawer axis", R"({"components": [{"type": "draweropener", "fields": {"a": "xy"}}]})",
-         "draweropener.a: the axis must be one letter"},
         {"tyre without a zone", kHorn + "," + road + R"({"id": "car", "components": [{"type": "rotatetyre", "fields": {"mycar": "@car"}}]})",
          "rotatetyre.mycar: @car has no avoidtrafic"},
         {"zone without a mover", kHorn + R"(,{"id": "car", "components": [{"type": "avoidtrafic", "fields": {"car": "@car"}}]})",

@@ -141,8 +141,15 @@ TEST_F(Traffic, ACarWithoutAPathMoverIsReportedNotCrashed) {
     w.physics().sendTriggerEnter(*zoneCollider, *player);
     EXPECT_FALSE(zone->walk);
     EXPECT_TRUE(logged("its car is not set"));
+    // Driving again (the player left): a tyre that lost its zone stands, the other turns.
+    w.physics().sendTriggerExit(*zoneCollider, *player);
+    ASSERT_TRUE(zone->walk);
     tyres[0]->mycar = nullptr;
-    frames(2);  // tyres without a zone stand
+    const float lostBefore = pitch(*tyres[0]);
+    const float keptBefore = pitch(*tyres[1]);
+    frames(2);
+    EXPECT_FLOAT_EQ(pitch(*tyres[0]), lostBefore);
+    EXPECT_NEAR(pitch(*tyres[1]) - keptBefore, 20.0f, 1e-3f);
 }
 
 }  // namespace

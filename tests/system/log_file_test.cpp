@@ -2,6 +2,7 @@
 #include "engine/system/LogFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -66,6 +67,49 @@ TEST_F(LogFileTest, AFolderThatCannotBeMadeIsAnErrorNotACrash) {
     EXPECT_NE(error.find("can't make the log folder"), std::string::npos) << error;
     log.write(Log::Level::Info, "goes nowhere");  // and does no harm
     EXPECT_FALSE(log.isOpen());
+}
+
+// A settings file of unknown keys wrote a 0.9 GB log.
+TEST_F(LogFileTest, ARunWritesUpToItsLimitThenOneLineSaysTheLogWasCut) {
+    LogFile log;
+    std::string error;
+    ASSERT_TRUE(log.open(folder, error, 3, 1000)) << error;
+    for (int i = 0; i < 100; ++i) log.write(Log::Level::Warning, "unknown setting \"k" + std::to_string(i) + "\"");
+    const std::string text = contents(folder / "morphbot.log");
+    EXPECT_LE(text.size(), 1000u + 200u);
+    EXPECT_NE(text.find("k0\""), std::string::npos);
+    EXPECT_EQ(text.find("k99"), std::string::npos);
+    const std::size_t cut = text.find("warning: log truncated: this run wrote more than 1000 bytes");
+    ASSERT_NE(cut, std::string::npos) << text;
+    EXPECT_EQ(text.find('\n', cut), text.size() - 1);  // the last line
+    EXPECT_EQ(LogFile::kMaxBytes, 10u * 1024 * 1024);
+}
+
+TEST_F(LogFileTest, TheFileIsThePlayersOwnAndALinkInItsPlaceIsNotWrittenThrough) {
+    const fs::path elsewhere = folder.parent_path() / "precious";
+    fs::create_directories(folder.parent_path());
+    std::ofstream(elsewhere) << "keep me";
+    const mode_t old = ::umask(0);
+    std::string error;
+    {
+        LogFile first;
+        bool opened = first.open(folder, error);
+        ::umask(old);
+        ASSERT_TRUE(opened) << error;
+    }
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(folder / "morphbot.log").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    fs::remove(folder / "morphbot.log");
+    fs::create_symlink(elsewhere, folder / "morphbot.log");
+    LogFile second;
+    ASSERT_TRUE(second.open(folder, error)) << error;
+    second.write(Log::Level::Info, "line\nforged: yes");
+    EXPECT_EQ(contents(elsewhere), "keep me");
+    EXPECT_FALSE(fs::is_symlink(folder / "morphbot.log"));
+    EXPECT_NE(contents(folder / "morphbot.log").find(" info: line\\nforged: yes\n"), std::string::npos)
+        << contents(folder / "morphbot.log");
 }
 
 }  // namespace

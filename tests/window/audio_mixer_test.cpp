@@ -156,6 +156,33 @@ TEST_F(AudioMixerTest, MusicLoopsAndFollowsItsVolume) {
     EXPECT_FALSE(device.slots[static_cast<std::size_t>(channel)].playing);
 }
 
+// The settings set the world's mix; the mixer follows it: what plays already changes at once,
+// and a one-shot started after a mute is silent.
+TEST_F(AudioMixerTest, TheWorldsMusicAndSoundVolumesReachEveryChannel) {
+    AudioSource& m = music(0.8f);
+    m.play();
+    AudioSource& engine = source("engine", 0.5f);
+    engine.clip = std::make_shared<AudioClip>("engine");
+    engine.loop = true;
+    engine.play();
+    world.audio().setMusicVolume(0.5f);
+    world.audio().setEffectsVolume(0.0f);
+    mixer.follow(world.audio());
+    mixer.update();
+    EXPECT_FLOAT_EQ(slotOf(m).gain, 0.4f);
+    EXPECT_FLOAT_EQ(slotOf(engine).gain, 0.0f);
+    AudioSource& button = source("button", 1.0f);
+    button.playOneShot(std::make_shared<AudioClip>("click"));
+    for (const FakeDevice::Slot& slot : device.slots)
+        if (slot.playing && slot.clip == "click") {
+            EXPECT_FLOAT_EQ(slot.gain, 0.0f);
+        }
+    world.audio().setEffectsVolume(1.0f);
+    mixer.follow(world.audio());
+    mixer.update();
+    EXPECT_FLOAT_EQ(slotOf(engine).gain, 0.5f);
+}
+
 TEST_F(AudioMixerTest, SwitchedOffSoundDropsOneShotsAndSilencesLoops) {
     AudioSource& m = music();
     m.play();

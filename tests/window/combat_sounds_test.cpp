@@ -1,5 +1,5 @@
-// The weapons' sounds: each is audible, in range, as long as its clip in assets.json says, and the
-// clip names of the weapons reach them.
+// The weapons' sounds and the form change's: each is audible, in range, as long as its clip in
+// assets.json says, and the clip names reach them.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/CombatClips.h"
+#include "engine/audio/FormClips.h"
 #include "engine/audio/SynthClips.h"
 
 namespace mb {
@@ -20,7 +21,9 @@ constexpr int kRate = 44100;
 TEST(CombatSounds, EachIsAudibleInRangeAndAsLongAsItsClip) {
     std::ifstream in(std::string(MB_ASSET_DIR) + "/assets.json");
     const nlohmann::json assets = nlohmann::json::parse(in);
-    for (const std::string& name : combatSoundNames()) {
+    std::vector<std::string> names = combatSoundNames();
+    names.insert(names.end(), formSoundNames().begin(), formSoundNames().end());
+    for (const std::string& name : names) {
         SCOPED_TRACE(name);
         EXPECT_EQ(synthSoundFor(name), name);
         const std::vector<float> s = synthesize(name, kRate);

@@ -1,12 +1,14 @@
 // Game controllers plugged in and out while the game runs (SDL's virtual joystick stands in for the
 // pad), and mappings from the player's own file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <SDL.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/input/ControllerMappings.h"
 #include "engine/input/InputSystem.h"
@@ -88,6 +90,20 @@ TEST_F(ControllerHotplugTest, NoFileAddsNothingAndABadFileIsLogged) {
     EXPECT_EQ(addControllerMappings(mappings, world.log()), 0);
     EXPECT_TRUE(world.log().contains("can't be read")) << world.log().lines().back().text;
     fs::remove(mappings);
+}
+
+// A FIFO where the file should be hung the game; a link to /dev/zero had no size limit.
+TEST_F(ControllerHotplugTest, AFifoOrADeviceAsTheMappingFileIsNamedAndNotWaitedFor) {
+    for (const auto& [plant, said] :
+         {std::pair<std::function<void()>, const char*>{[&] { ASSERT_EQ(::mkfifo(mappings.c_str(), 0600), 0); },
+                                                         "it is a FIFO (named pipe), not a file"},
+          std::pair<std::function<void()>, const char*>{[&] { fs::create_symlink("/dev/zero", mappings); },
+                                                         "it is a device, not a file"}}) {
+        plant();
+        EXPECT_EQ(addControllerMappings(mappings, world.log()), 0);
+        EXPECT_TRUE(world.log().contains(said)) << world.log().lines().back().text;
+        fs::remove(mappings);
+    }
 }
 
 }  // namespace

@@ -3,19 +3,24 @@
 // replaced).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 
+#include "../prefs/SmallFilesystem.h"
+#include "../prefs/TempFolder.h"
 #include "engine/ui/Font.h"
 
 namespace mb {
 namespace {
 
 namespace fs = std::filesystem;
+using test::namesIn;
 
 constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -104,6 +109,67 @@ TEST_F(FontCache, AFolderThatCannotBeWrittenOnlyMeansBakingEachTime) {
     ASSERT_TRUE(f.load(kDejaVu, unusable, error)) << error;
     EXPECT_FALSE(f.fromCache());
     EXPECT_EQ(f.atlas(), baked.atlas());
+}
+
+// A folder in the cache file's place stopped the game ("basic_filebuf::underflow"); a FIFO hung
+// it; a link to /dev/zero grew it past 2.5 GB.
+TEST_F(FontCache, WhateverIsInTheCachesPlaceTheFontIsBakedAndTheGameGoesOn) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> plant;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }, "is a folder, not a file"},
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is a FIFO (named pipe)"},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "is a device"},
+        {"a file far too large", [](const fs::path& p) {
+             std::ofstream{p}.close();
+             fs::resize_file(p, 3ull << 30);
+         },
+         "bytes, more than the limit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        c.plant(file());
+        Font f;
+        EXPECT_FALSE(loadCached(f));
+        EXPECT_NE(f.cacheNote().find(c.note), std::string::npos) << f.cacheNote();
+    }
+    EXPECT_TRUE(fs::exists(folder / "font-DejaVuSans.atlas"));
+    fs::remove_all(folder);
+}
+
+// The atlas's .part file was opened with O_TRUNC through a planted link.
+TEST_F(FontCache, ALinkPlantedWhereTheNewFileIsMadeIsNotWrittenThrough) {
+    test::TempFolder elsewhere;
+    std::ofstream(elsewhere / "precious") << "keep me";
+    fs::create_directories(folder);
+    fs::create_symlink(elsewhere / "precious", folder / "font-DejaVuSans.atlas.part");
+    Font f;
+    EXPECT_FALSE(loadCached(f));
+    EXPECT_EQ(f.cacheNote(), "");
+    std::ifstream kept(elsewhere / "precious");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me");
+    Font again;
+    EXPECT_TRUE(loadCached(again));
+}
+
+// On a full disk the partial atlas was kept and took the last free space from saved progress.
+TEST_F(FontCache, OnAShortDiskNoCacheIsWrittenAndNothingIsLeftBehind) {
+    test::SmallFilesystem disk("4m");
+    if (!disk.whyNot().empty()) GTEST_SKIP() << disk.whyNot();
+    folder = disk / "cache";
+    Font roomy;
+    EXPECT_FALSE(loadCached(roomy));  // 4 MB free: the atlas would fit, but leave too little
+    EXPECT_NE(roomy.cacheNote().find("too little to keep"), std::string::npos) << roomy.cacheNote();
+    EXPECT_TRUE(namesIn(folder).empty());
+    disk.fill();
+    Font full;
+    EXPECT_FALSE(loadCached(full));
+    EXPECT_TRUE(namesIn(folder).empty());
 }
 
 }  // namespace

@@ -2,13 +2,17 @@
 // entries are each reported with the file, the JSON path and what was wrong.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
+#include "../prefs/TempFolder.h"
 #include "engine/input/InputMapFile.h"
 
 namespace mb {
 namespace {
+
+namespace fs = std::filesystem;
 
 const std::string kGameMap = std::string(MB_ASSET_DIR) + "/input.json";
 
@@ -132,7 +136,22 @@ TEST(InputMapFile, AMissingFileSaysSo) {
     std::vector<std::string> errors;
     EXPECT_FALSE(loadInputMap("/nonexistent/input.json", map, errors));
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "/nonexistent/input.json: cannot be read");
+    EXPECT_EQ(errors[0], "/nonexistent/input.json: cannot be read: it does not exist");
+}
+
+// An asset folder's input.json as a FIFO hung the game before its window opened.
+TEST(InputMapFile, AFifoOrADeviceIsNamedAndNotWaitedFor) {
+    test::TempFolder dir;
+    ASSERT_EQ(::mkfifo((dir / "input.json").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero.json");
+    for (const auto& [name, said] : {std::pair{"input.json", "it is a FIFO (named pipe), not a file"},
+                                     std::pair{"zero.json", "it is a device, not a file"}}) {
+        InputMap map;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(loadInputMap((dir / name).string(), map, errors));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(std::string("cannot be read: ") + said), std::string::npos) << errors[0];
+    }
 }
 
 }  // namespace

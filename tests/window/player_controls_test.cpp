@@ -33,7 +33,7 @@ TEST(PlayerControls, AnActionNamedInTheFileTakesItsKeysAndKeepsItsTouchControl) 
     const InputMap shipped = shippedMap();
     std::vector<std::string> problems;
     PlayerControls c = parsePlayerControls(
-        R"({"actions": {"fire": ["key:g", "pad:rightstick"], "jump": ["key:leftctrl", "pad:a"]},
+        R"({"actions": {"fire": ["key:g", "pad:guide"], "jump": ["key:leftctrl", "pad:a"]},
             "invertY": true, "lookSensitivity": 2})",
         "input.json", shipped, problems);
     EXPECT_TRUE(problems.empty()) << problems.front();
@@ -43,7 +43,7 @@ TEST(PlayerControls, AnActionNamedInTheFileTakesItsKeysAndKeepsItsTouchControl) 
     EXPECT_FALSE(has(fire, key(Key::LeftCtrl)));  // the shipped key is gone, and jump has it now
     EXPECT_TRUE(has(bindings(m, Action::Jump), key(Key::LeftCtrl)));
     EXPECT_EQ(fire.back().device, ButtonSource::Device::Touch);  // the on-screen Fire still fires
-    EXPECT_TRUE(has(fire, pad(PadButton::RightStick)));
+    EXPECT_TRUE(has(fire, pad(PadButton::Guide)));
     EXPECT_EQ(bindings(m, Action::Reset), bindings(shipped, Action::Reset));  // not named: as shipped
     for (std::size_t i = 0; i < m[Axis::Look].sources.size(); ++i) {
         EXPECT_FLOAT_EQ(m[Axis::Look].sources[i].scale, shipped.axes[1].sources[i].scale * 2.0f);

@@ -47,6 +47,7 @@ TEST_F(TouchControls, EveryButtonPressesItsAction) {
         {"jump", Action::Jump},   {"fire", Action::Fire},       {"vehicle", Action::Vehicle},
         {"form", Action::ChangeForm}, {"car", Action::CarForm}, {"run", Action::Run},
         {"reset", Action::Reset}, {"pause", Action::Pause},     {"weapon", Action::SwitchWeapon},
+        {"camera", Action::NextCamera},
     };
     for (const auto& [name, action] : buttons) {
         SCOPED_TRACE(name);

@@ -33,6 +33,24 @@ protected:
     std::unique_ptr<Window> window;
 };
 
+// A window.json of 16384 by 16384 made a 2.2 GB process.
+TEST(Window, AKeptSizeOpensNoLargerThanTheDisplay) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WindowOptions o;
+    o.vsync = false;
+    o.width = o.height = kMaxWindowSide;
+    o.fitToDisplay = true;
+    std::string error;
+    std::unique_ptr<Window> window = Window::open(o, error);
+    if (!window) GTEST_SKIP() << "no GL context here: " << error;
+    SDL_Rect area;
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &area), 0) << SDL_GetError();
+    EXPECT_LE(window->width(), area.w);
+    EXPECT_LE(window->height(), area.h);
+    EXPECT_LE(window->placement().width, area.w);  // and that is what is kept for next time
+}
+
 TEST_F(WindowFixture, HasAnOpenGlEs3ContextOfTheAskedSize) {
     EXPECT_FALSE(window->desktopGl());
     EXPECT_NE(window->description().find("OpenGL ES 3"), std::string::npos) << window->description();

@@ -5,6 +5,7 @@
 
 #include "platform/Button.h"
 #include "platform/Image.h"
+#include "platform/ModalPanel.h"
 #include "platform/Text.h"
 #include "platform/UiRect.h"
 #include "platform/World.h"
@@ -40,15 +41,24 @@ HouseAds::HouseAds(World& world) : world_(world) {
     world.addSystem(SystemPhase::Tween, [this](World& w) { step(w.time().unscaledDeltaTime()); });
 }
 
-void HouseAds::showInterstitial() { interstitialLeft_ = kInterstitialSeconds; }
+bool HouseAds::showInterstitial(AdPlacement placement) {
+    if (placement == AdPlacement::Pause || interstitialShown() || playSinceLast_ < kPlayBetween) return false;
+    interstitialLeft_ = kInterstitialSeconds;
+    playSinceLast_ = 0.0f;
+    world_.time().setHeld(true);
+    return true;
+}
 
 void HouseAds::step(float realSeconds) {
+    const bool wasShown = interstitialShown();
+    if (!wasShown && world_.time().timeScale() > 0.0f && !world_.time().held()) playSinceLast_ += realSeconds;
     if (close_.present() && close_->clickCount() != tapsSeen_) {
         tapsSeen_ = close_->clickCount();
         interstitialLeft_ = 0.0f;
     }
     if (interstitialLeft_ > 0.0f) interstitialLeft_ = std::fmax(0.0f, interstitialLeft_ - realSeconds);
     const bool panel = interstitialLeft_ > 0.0f;
+    if (wasShown && !panel) world_.time().setHeld(false);
     if (!bannerWanted_ && !panel) {
         if (root_.present()) root_->setActive(false);
         return;
@@ -80,6 +90,7 @@ void HouseAds::build() {
     panel.addComponent<Image>().color = {0.03f, 0.04f, 0.08f, 0.96f};
     Button& tap = panel.addComponent<Button>();
     tap.cancel = true;
+    panel.addComponent<ModalPanel>().first = &tap;
     GameObject& card = element(world_, "Card", panel, {0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0, 0, 0},
                                {720, 380, 0});
     card.addComponent<Image>().color = {0.16f, 0.42f, 0.78f, 1};
@@ -87,7 +98,7 @@ void HouseAds::build() {
     words(world_, "Line 1", card, "Robot, beast or car: the city needs all three.", 24, {0, 10, 0}, {680, 36, 0});
     words(world_, "Line 2", card, "Twelve missions. Three robots. One garage.", 24, {0, -30, 0}, {680, 36, 0});
     countdown_ = &words(world_, "Countdown", card, "", 18, {0, -140, 0}, {680, 28, 0}, {0.85f, 0.88f, 0.95f, 1});
-    words(world_, "Hint", panel, "tap to close", 18, {0, -230, 0}, {400, 28, 0}, {0.7f, 0.75f, 0.85f, 1});
+    words(world_, "Hint", panel, "tap, Enter or Escape to close", 18, {0, -230, 0}, {400, 28, 0}, {0.7f, 0.75f, 0.85f, 1});
     interstitial_ = &panel;
     close_ = &tap;
     panel.setActive(false);

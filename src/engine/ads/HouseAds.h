@@ -6,6 +6,12 @@
 // again after a scene load, so a banner stays up and an interstitial finishes its time across the
 // load of the play scene.
 //
+// An interstitial on the screen holds the game: game time stands still (Time::setHeld) and every
+// input goes to the ad (its panel is a modal panel: the game's actions are off, a key pressed
+// meanwhile never reaches the game, Enter or Escape closes it). Like ad networks, the service
+// paces its interstitials: at most one per kPlayBetween seconds of play (time that runs, not
+// paused, frozen or held; the first also waits that long into the run), and none on a pause.
+//
 //   HouseAds& ads = world.service<HouseAds>();
 //   world.ads().setNetwork(&ads);
 
@@ -22,6 +28,7 @@ class World;
 class HouseAds final : public AdNetwork {
 public:
     static constexpr float kInterstitialSeconds = 4.0f;  // of real time
+    static constexpr float kPlayBetween = 180.0f;        // seconds of play between two interstitials
     static constexpr int kSortOrder = 1000;              // above every canvas of the scenes
 
     // Made by World::service<HouseAds>(); adds the system that keeps the objects in step.
@@ -30,21 +37,24 @@ public:
     void initialize() override {}
     void showTopBanner() override { bannerWanted_ = true; }
     void hideBanner() override { bannerWanted_ = false; }
-    void showInterstitial() override;
+    bool showInterstitial(AdPlacement placement) override;
 
     bool bannerShown() const { return banner_.present() && banner_->activeInHierarchy(); }
     bool interstitialShown() const { return interstitialLeft_ > 0.0f; }
     float interstitialLeft() const { return interstitialLeft_; }
+    // Seconds of play since the last interstitial shown (or since the run began).
+    float playSinceLast() const { return playSinceLast_; }
 
     // What carries over a scene load (the objects are made again), for a replay that starts there.
     bool bannerWanted() const { return bannerWanted_; }
-    void restore(bool bannerWanted, float interstitialLeft) {
+    void restore(bool bannerWanted, float interstitialLeft, float playSinceLast) {
         bannerWanted_ = bannerWanted;
         interstitialLeft_ = interstitialLeft;
+        playSinceLast_ = playSinceLast;
     }
 
-    // Once a frame (the tween phase): counts the interstitial down in real time, closes it when it
-    // was tapped, and makes or shows the objects as wanted.
+    // Once a frame (the tween phase): counts play and the interstitial down in real time, closes
+    // it when it was tapped, and makes or shows the objects as wanted.
     void step(float realSeconds);
 
 private:
@@ -53,6 +63,7 @@ private:
     World& world_;
     bool bannerWanted_ = false;
     float interstitialLeft_ = 0.0f;
+    float playSinceLast_ = 0.0f;
     Ref<GameObject> root_, banner_, interstitial_;
     Ref<Button> close_;
     int tapsSeen_ = 0;

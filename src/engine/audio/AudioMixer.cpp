@@ -40,6 +40,11 @@ void AudioMixer::setMusicVolume(float v) { music_ = unit(v); }
 void AudioMixer::setEffectsVolume(float v) { effects_ = unit(v); }
 void AudioMixer::setEnabled(bool on) { enabled_ = on; }
 
+void AudioMixer::follow(const Audio& levels) {
+    setMusicVolume(levels.musicVolume());
+    setEffectsVolume(levels.effectsVolume());
+}
+
 float AudioMixer::gainOf(const Channel& c) const {
     if (!enabled_) return 0.0f;
     return unit(c.volume) * master_ * (c.music ? music_ : effects_) * c.placement.gain;

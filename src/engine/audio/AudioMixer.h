@@ -72,6 +72,8 @@ public:
     void setMasterVolume(float v);
     void setMusicVolume(float v);
     void setEffectsVolume(float v);
+    // Takes the music and effects volumes of the world's audio (the settings' mix).
+    void follow(const Audio& levels);
     void setEnabled(bool on);
     bool enabled() const { return enabled_; }
 

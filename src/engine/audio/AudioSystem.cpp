@@ -23,6 +23,7 @@ bool AudioSystem::open() {
     mixer_ = std::make_unique<AudioMixer>(*device_);
     mixer_->setMasterVolume(master_);
     mixer_->setEnabled(enabled_);
+    mixer_->follow(world_.audio());
     world_.audio().setOutput(mixer_.get());
     // Opened after the scene started (the windowed run opens it after the first frame): what the
     // sources play already is heard from now on.
@@ -63,6 +64,8 @@ void AudioSystem::update() {
             mixer_->setListener(Listener{t.position(), t.right()});
         }
     }
+    // The settings' volumes, as they are now: a slider moved this frame is heard this frame.
+    mixer_->follow(world_.audio());
     mixer_->update();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/audio/SynthClips.h"
 
 #include "engine/audio/CombatClips.h"
+#include "engine/audio/FormClips.h"
 #include "engine/audio/SynthNoise.h"
 
 #include <algorithm>
@@ -296,6 +297,8 @@ std::string synthSoundFor(std::string_view clipName) {
         if (name == known) return known;
     for (const std::string& known : combatSoundNames())
         if (name == known) return known;
+    for (const std::string& known : formSoundNames())
+        if (name == known) return known;
     for (const auto& [word, sound] : themes)
         if (name.find(word) != std::string::npos) return sound;
     return "click";
@@ -318,6 +321,7 @@ std::vector<float> synthesize(std::string_view sound, int sampleRate) {
     if (sound == "screech") return screech(sampleRate);
     if (sound == "door") return door(sampleRate);
     if (sound == "chime") return chime(sampleRate);
+    if (std::vector<float> form = synthesizeForm(sound, sampleRate); !form.empty()) return form;
     return synthesizeCombat(sound, sampleRate);
 }
 

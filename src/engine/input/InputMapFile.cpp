@@ -1,11 +1,11 @@
 #include "engine/input/InputMapFile.h"
 
 #include <algorithm>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/FileText.h"
 
 namespace mb {
 
@@ -257,14 +257,14 @@ bool parseInputMap(const std::string& text, const std::string& origin, InputMap&
 }
 
 bool loadInputMap(const std::string& path, InputMap& out, std::vector<std::string>& errors) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back(path + ": cannot be read");
+    // Through the one reader of user files: a FIFO, a device or an endless file is refused.
+    constexpr std::uint64_t kMaxInputMapBytes = 1 << 20;
+    std::string text, why;
+    if (!readFileText(path, kMaxInputMapBytes, text, why)) {
+        errors.push_back(path + ": cannot be read: it " + why);
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseInputMap(text.str(), path, out, errors);
+    return parseInputMap(text, path, out, errors);
 }
 
 }  // namespace mb

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/system/ReplaceFile.h"
+#include "engine/system/PrivateFiles.h"
 #include "platform/FileText.h"
 
 namespace mb {
@@ -150,7 +150,7 @@ std::string formatPlayerControls(const PlayerControls& c, const InputMap& shippe
 }
 
 bool writePlayerControls(const fs::path& file, const PlayerControls& c, const InputMap& shipped, std::string& error) {
-    return replaceFile(file, formatPlayerControls(c, shipped), error);
+    return makePrivateFolders(file.parent_path(), error) && writePrivateFile(file, formatPlayerControls(c, shipped), error);
 }
 
 }  // namespace mb

@@ -12,7 +12,8 @@
 // ones (its touch controls stay). Reading is forgiving: a file that is not a JSON object is named
 // in the log and ignored; an unknown action, a key that does not exist, a binding given twice or
 // one that another action of its group (or the move keys) already has is logged and ignored, and
-// the rest applies. Writing keeps only what differs from the shipped map, through a temporary file.
+// the rest applies. Writing keeps only what differs from the shipped map, and writes the file whole
+// (engine/system/PrivateFiles.h).
 
 #include <filesystem>
 #include <optional>

@@ -5,10 +5,12 @@
 //
 //   {"storePage": "https://...", "developerPage": "https://...", "privacyPolicy": "https://...", "ads": "on"}
 //
-// A file that is missing is skipped; one that can't be read or parsed, an unknown key or a value
-// that is not a text is logged and skipped, keeping what was there before. Addresses are only
+// A file that is missing is skipped; one that can't be read or parsed (a folder, a FIFO, a device,
+// more than kMaxSettingsBytes), an unknown key or a value that is not a text is logged and
+// skipped, keeping what was there before. Unknown keys are summed up in one line. Addresses are only
 // opened when they are http(s) (Application::openAddress checks every one when it is used).
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,12 +25,18 @@ class Log;
 // The files to read, in order: the shipped defaults, then the player's own.
 std::vector<std::filesystem::path> settingsFiles(const std::filesystem::path& assetDir, const EnvLookup& env);
 
+// The most a settings file may hold: a few addresses and a switch.
+constexpr std::uint64_t kMaxSettingsBytes = 1 << 20;
+
 // Reads one file into `settings`. False (and a log line) when it exists but is unusable.
 bool readSettingsFile(const std::filesystem::path& file, GameSettings& settings, Log& log);
 
-// Sets one setting in the player's own file, keeping the others; written through a temporary
-// file. False, with why, when the file can't be read as settings (it is then left as it is) or
-// can't be written.
+// The same for the text of a file; `origin` names it in the log lines.
+bool readSettingsText(const std::string& text, const std::string& origin, GameSettings& settings, Log& log);
+
+// Sets one setting in the player's own file, keeping the others; the file is written whole
+// (engine/system/PrivateFiles.h). False, with why, when the file can't be read as settings (it is
+// then left as it is) or can't be written.
 bool writeUserSetting(const std::filesystem::path& file, const std::string& key, const std::string& value,
                       std::string& error);
 

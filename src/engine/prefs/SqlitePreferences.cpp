@@ -2,8 +2,11 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -12,6 +15,9 @@
 #include <optional>
 #include <system_error>
 #include <utility>
+
+#include "engine/system/PrivateFiles.h"
+#include "platform/FileText.h"
 
 // Durability: the database runs in WAL mode with synchronous=FULL. Every write is one statement in
 // its own transaction; its commit appends the changed page to the -wal file and fsyncs that file
@@ -158,6 +164,15 @@ int loadRows(sqlite3* db, MemoryPreferences& values, std::string& reason) {
     return code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
+// A new store is the player's own whatever the umask: SQLite gives its -wal and -shm files the
+// mode of the store. Made with O_EXCL, so nothing there (a link put in place meanwhile) is opened.
+void createPrivateFile(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return;  // made meanwhile, or not possible: SQLite's own open says which
+    ::fchmod(fd, 0600);
+    ::close(fd);
+}
+
 // Makes the creation of a new file durable: its name lives in the folder's own data.
 void syncFolder(const fs::path& file) {
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
@@ -280,15 +295,8 @@ Attempt tryOpen(const fs::path& file, bool& created) {
     return attempt;
 }
 
-// The values of a store opened read-only; the file is neither written nor moved.
-std::optional<MemoryPreferences> readOnly(const fs::path& file, std::string& error) {
-    sqlite3* raw = nullptr;
-    int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    DbPtr db(raw);
-    if (code != SQLITE_OK) {
-        error = std::string("cannot open it (") + (raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(code)) + ")";
-        return std::nullopt;
-    }
+// The values of the store that `db` has open, read without writing anything.
+std::optional<MemoryPreferences> readValues(sqlite3* raw, std::string& error) {
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     const auto problem = [&](int failedCode, const std::string& reason) -> std::optional<MemoryPreferences> {
@@ -297,6 +305,7 @@ std::optional<MemoryPreferences> readOnly(const fs::path& file, std::string& err
         return std::nullopt;
     };
     std::string text;
+    int code = SQLITE_OK;
     if ((code = queryText(raw, "PRAGMA integrity_check(1)", text)) != SQLITE_OK) return problem(code, "");
     if (text != "ok") return problem(SQLITE_CORRUPT, "integrity check: " + text);
     if ((code = queryText(raw, "PRAGMA user_version", text)) != SQLITE_OK) return problem(code, "");
@@ -317,6 +326,95 @@ std::optional<MemoryPreferences> readOnly(const fs::path& file, std::string& err
     return values;
 }
 
+std::optional<MemoryPreferences> readAt(const std::string& name, int flags, std::string& error) {
+    sqlite3* raw = nullptr;
+    int code = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+    DbPtr db(raw);
+    if (code != SQLITE_OK) {
+        error = std::string("cannot open it (") + (raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(code)) + ")";
+        return std::nullopt;
+    }
+    return readValues(raw, error);
+}
+
+fs::path withSuffix(const fs::path& file, const std::string& suffix) {
+    fs::path result = file;
+    result += suffix;
+    return result;
+}
+
+// The file as a URI that SQLite takes: "file:" and the path with its special characters escaped.
+std::string fileUri(const fs::path& file) {
+    std::string uri = "file:";
+    for (unsigned char c : fs::absolute(file).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            const char* hex = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri;
+}
+
+bool hasContent(const fs::path& file) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    return !ec && size > 0;
+}
+
+// A store where nothing can be written beside it (a read-only disk, a folder of mode 0555) can't
+// be read the usual way: SQLite reads a WAL store through a -shm index it must be able to make.
+// Without a journal that holds writes the file is read as it stands (immutable); with one, the
+// file and its journals are copied to a private folder and read there, so no write is lost.
+std::optional<MemoryPreferences> readUnwritable(const fs::path& file, std::string& error) {
+    const fs::path wal = withSuffix(file, "-wal"), journal = withSuffix(file, "-journal");
+    if (!hasContent(wal) && !hasContent(journal))
+        return readAt(fileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, error);
+
+    constexpr std::uintmax_t kMaxCopyBytes = 64u << 20;
+    std::error_code ec;
+    std::uintmax_t total = 0;
+    for (const fs::path& f : {file, wal, journal}) total += hasContent(f) ? fs::file_size(f, ec) : 0;
+    if (total > kMaxCopyBytes) {
+        error = "cannot read it where it is, and it is too large to read from a copy";
+        return std::nullopt;
+    }
+    std::string folder = (fs::temp_directory_path(ec) / "morphbot-prefs-XXXXXX").string();
+    if (ec || ::mkdtemp(folder.data()) == nullptr) {
+        error = "cannot read it where it is, nor make a folder to read a copy in";
+        return std::nullopt;
+    }
+    struct Remove {
+        fs::path folder;
+        ~Remove() {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        }
+    } remove{folder};
+    const fs::path copy = fs::path(folder) / "prefs.sqlite3";
+    fs::copy_file(file, copy, ec);
+    if (!ec && hasContent(wal)) fs::copy_file(wal, withSuffix(copy, "-wal"), ec);
+    if (!ec && hasContent(journal)) fs::copy_file(journal, withSuffix(copy, "-journal"), ec);
+    if (ec) {
+        error = "cannot read it where it is, nor copy it (" + ec.message() + ")";
+        return std::nullopt;
+    }
+    // Read-write, so that SQLite may play the journals into the copy.
+    return readAt(copy.string(), SQLITE_OPEN_READWRITE, error);
+}
+
+// The values of a store opened read-only; the file is neither written nor moved.
+std::optional<MemoryPreferences> readOnly(const fs::path& file, std::string& error) {
+    std::optional<MemoryPreferences> values = readAt(file.string(), SQLITE_OPEN_READONLY, error);
+    if (values) return values;
+    std::string otherError;
+    values = readUnwritable(file, otherError);
+    return values;
+}
+
 std::string timestamp() {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -324,12 +422,6 @@ std::string timestamp() {
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%SZ", &utc);
     return text;
-}
-
-fs::path withSuffix(const fs::path& file, const std::string& suffix) {
-    fs::path result = file;
-    result += suffix;
-    return result;
 }
 
 // Renames the damaged file, and the journal files SQLite keeps beside it, to
@@ -384,12 +476,18 @@ std::unique_ptr<Preferences> SqlitePreferences::open(const fs::path& file, LogSi
     try {
         const std::string name = file.string();
         if (file.empty()) return inMemory("no file was given for the store");
+        // Only a regular file (or a place for a new one) is opened: a device, a FIFO or a folder
+        // named by mistake is never written, nor are -wal and -shm files made beside it.
         std::error_code ec;
-        if (fs::is_directory(file, ec)) return inMemory(name + " is a folder, not a preferences file");
-        if (file.has_parent_path()) {
-            fs::create_directories(file.parent_path(), ec);
-            if (ec) return inMemory("cannot create the folder " + file.parent_path().string() + " (" + ec.message() + ")");
-        }
+        const fs::file_status status = fs::status(file, ec);
+        if (status.type() == fs::file_type::not_found && fs::is_symlink(fs::symlink_status(file, ec)))
+            return inMemory(name + " is a link to nothing, not a preferences file");
+        if (status.type() != fs::file_type::not_found && !fs::is_regular_file(status))
+            return inMemory(name + " is " + notAFileKind(status) + ", not a preferences file");
+        std::string why;
+        if (file.has_parent_path() && !makePrivateFolders(file.parent_path(), why))
+            return inMemory("cannot create the folder " + file.parent_path().string() + " (" + why + ")");
+        if (status.type() == fs::file_type::not_found) createPrivateFile(file);
 
         bool created = false;
         Attempt attempt = tryOpen(file, created);
@@ -400,8 +498,18 @@ std::unique_ptr<Preferences> SqlitePreferences::open(const fs::path& file, LogSi
             case Verdict::Newer:
                 return inMemory(name + " was written by a newer version of the game (" + attempt.reason +
                                 "); the file is left untouched");
-            case Verdict::Unusable:
+            case Verdict::Unusable: {
+                // A store that can be read but not written (a read-only disk or folder, a file of
+                // mode 0444) still holds the player's progress: play with it.
+                std::string readError;
+                if (std::optional<MemoryPreferences> values = readOnly(file, readError)) {
+                    say("preferences: " + name + " can't be written (" + attempt.reason + "); the game plays with its " +
+                        std::to_string(values->entries().size()) +
+                        " stored values, but changes to progress and settings are not kept after this run");
+                    return std::make_unique<MemoryPreferences>(std::move(*values));
+                }
                 return inMemory("cannot open " + name + " (" + attempt.reason + ")");
+            }
             case Verdict::Damaged:
                 break;
         }
@@ -414,6 +522,7 @@ std::unique_ptr<Preferences> SqlitePreferences::open(const fs::path& file, LogSi
         }
         say("preferences: " + name + " is damaged (" + attempt.reason + "); moved it aside to " + aside->string() +
             " and started a fresh store");
+        createPrivateFile(file);
         Attempt fresh = tryOpen(file, created);
         if (fresh.verdict != Verdict::Ok) return inMemory("cannot create a fresh store at " + name + " (" + fresh.reason + ")");
         return accept(fresh);
@@ -427,7 +536,7 @@ std::optional<MemoryPreferences> SqlitePreferences::read(const fs::path& file, s
     fs::file_status status = fs::status(file, ec);
     if (status.type() == fs::file_type::not_found) return MemoryPreferences();
     if (status.type() != fs::file_type::regular) {
-        error = "it is not a file";
+        error = "it is " + notAFileKind(status) + ", not a file";
         return std::nullopt;
     }
     return readOnly(file, error);

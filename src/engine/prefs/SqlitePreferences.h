@@ -11,7 +11,11 @@
 //
 // open() never throws and never gives up: a file that is not a readable store of ours is moved
 // aside and a fresh store starts; when no file can be used at all the game runs on a memory store.
-// Every such decision is reported as one line to the log sink.
+// Anything at the path that is not a regular file (a folder, a device, a FIFO, a link to nothing)
+// is left alone. A store that can be read but not written (a read-only disk, a folder or file
+// without write permission) is played with its values in memory, nothing of the run kept.
+// Every such decision is reported as one line to the log sink. A new store and its folders are
+// made private to the user (0600, 0700) whatever the umask.
 
 #include <filesystem>
 #include <functional>
@@ -40,7 +44,7 @@ public:
 
     // Reads the store at `file` without changing or moving anything: its values, or nullopt with
     // the reason in `error` (damaged, of a newer version, unreadable). A missing file reads as an
-    // empty store.
+    // empty store. A store where nothing can be written beside it is read too (see the .cpp).
     static std::optional<MemoryPreferences> read(const std::filesystem::path& file, std::string& error);
 
     ~SqlitePreferences() override;

@@ -5,19 +5,22 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
+
+#include "engine/system/PrivateFiles.h"
+#include "platform/FileText.h"
 
 namespace mb {
 
 namespace {
 
-std::vector<unsigned char> readFile(const std::filesystem::path& path, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    if (!ok) return {};
-    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// A font file of any size a real font has (DejaVu Sans is 740 KB, a large CJK font some 20 MB).
+constexpr std::uint64_t kMaxFontBytes = 64ull * 1024 * 1024;
+
+std::vector<unsigned char> readFile(const std::filesystem::path& path, std::uint64_t maxBytes, std::string& why) {
+    std::string text;
+    if (!readFileText(path, maxBytes, text, why)) return {};
+    return std::vector<unsigned char>(text.begin(), text.end());
 }
 
 // FNV-1a, 64 bits.
@@ -30,6 +33,14 @@ std::uint64_t hashBytes(const unsigned char* p, std::size_t n, std::uint64_t h =
 // of what follows), then the metrics, the glyphs and the atlas.
 constexpr char kCacheMagic[8] = {'M', 'B', 'F', 'O', 'N', 'T', '1', '\n'};
 constexpr std::size_t kHeaderSize = sizeof kCacheMagic + 3 * sizeof(std::uint64_t);
+// What a cache file of this baking holds at the most: the header, four metrics, the glyphs (nine
+// floats and a flag each) of the 256 first code points and of the extra ones, the atlas.
+constexpr std::size_t kGlyphBytes = 9 * sizeof(float) + 1;
+constexpr std::uint64_t kMaxCacheBytes = kHeaderSize + 4 * sizeof(float) + 2 * sizeof(std::uint32_t) +
+                                         256 * kGlyphBytes + 14 * (sizeof(std::uint32_t) + kGlyphBytes) +
+                                         std::uint64_t(Font::kAtlasSize) * Font::kAtlasSize;
+// A cache is written only while the disk keeps this much free besides: saved progress comes first.
+constexpr std::uint64_t kCacheReserveBytes = 32ull * 1024 * 1024;
 
 class Writer {
 public:
@@ -65,10 +76,11 @@ bool Font::load(const std::string& path, std::string& error) { return load(path,
 
 bool Font::load(const std::string& path, const std::filesystem::path& cacheFolder, std::string& error) {
     fromCache_ = false;
-    bool ok = false;
-    std::vector<unsigned char> ttf = readFile(path, ok);
-    if (!ok) {
-        error = "cannot open font " + path;
+    cacheNote_.clear();
+    std::string why;
+    std::vector<unsigned char> ttf = readFile(path, kMaxFontBytes, why);
+    if (ttf.empty() && !why.empty()) {
+        error = "cannot read the font " + path + ": it " + why;
         return false;
     }
     if (cacheFolder.empty()) return bake(ttf, path, error);
@@ -80,25 +92,23 @@ bool Font::load(const std::string& path, const std::filesystem::path& cacheFolde
     key = hashBytes(reinterpret_cast<const unsigned char*>(kExtraCodepoints), sizeof kExtraCodepoints, key);
     const std::filesystem::path file =
         cacheFolder / ("font-" + std::filesystem::path(path).stem().string() + ".atlas");
-    std::vector<unsigned char> cached = readFile(file, ok);
-    if (ok && readCache(cached, key)) {
+    // The cache is disposable: whatever is in its place (a folder, a FIFO, a file of the wrong
+    // size) only means baking again.
+    std::error_code ec;
+    const bool there = std::filesystem::status(file, ec).type() != std::filesystem::file_type::not_found;
+    std::vector<unsigned char> cached = readFile(file, kMaxCacheBytes, why);
+    if (!cached.empty() && readCache(cached, key)) {
         fromCache_ = true;
         return true;
     }
+    if (there && cached.empty()) cacheNote_ = "the cached atlas " + file.string() + " " + why;
     if (!bake(ttf, path, error)) return false;
-    // Best effort: a cache that can't be written only means baking again next time. Written
-    // aside and renamed, so that a reader never sees half a file.
-    std::error_code ec;
-    std::filesystem::create_directories(cacheFolder, ec);
-    const std::filesystem::path part = file.string() + ".part";
-    {
-        std::vector<std::uint8_t> bytes = cacheBytes(key);
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) return true;
-    }
-    std::filesystem::rename(part, file, ec);
-    if (ec) std::filesystem::remove(part, ec);
+    // Best effort: a cache that can't be written only means baking again next time.
+    const std::vector<std::uint8_t> bytes = cacheBytes(key);
+    const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::string problem;
+    if (!makePrivateFolders(cacheFolder, problem) || !writePrivateFile(file, content, problem, kCacheReserveBytes))
+        cacheNote_ += (cacheNote_.empty() ? "" : "; ") + std::string("the atlas is not kept: ") + problem;
     return true;
 }
 

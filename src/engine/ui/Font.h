@@ -31,10 +31,14 @@ public:
     // The same, taking the baked atlas from `cacheFolder` when it holds one of this very font file
     // (and leaving one there when it does not). A cache file of another font file, of another
     // baking, cut short or damaged is not used: the font is baked again and the file replaced.
+    // Something else in its place (a folder, a FIFO, a device) is not read: the font is baked. No
+    // cache is written while the disk is short of space, and a failed write leaves nothing behind.
     bool load(const std::string& path, const std::filesystem::path& cacheFolder, std::string& error);
     bool loaded() const { return !atlas_.empty(); }
     // Whether the last load took the atlas from the cache.
     bool fromCache() const { return fromCache_; }
+    // Why the last load could not use or keep a cache file; empty when it could (or had none).
+    const std::string& cacheNote() const { return cacheNote_; }
 
     // The atlas: one byte of coverage a texel, rows from the top. A block of full coverage sits
     // at whiteUv() for solid shapes.
@@ -78,6 +82,7 @@ private:
     float lineHeight_ = 0, ascent_ = 0;
     float whiteU_ = 0, whiteV_ = 0;
     bool fromCache_ = false;
+    std::string cacheNote_;
 };
 
 }  // namespace mb

@@ -7,6 +7,7 @@
 #include "platform/Button.h"
 #include "platform/Input.h"
 #include "platform/InputUi.h"
+#include "platform/ModalPanel.h"
 #include "platform/Slider.h"
 #include "platform/UiRect.h"
 #include "platform/World.h"
@@ -18,6 +19,12 @@ float centreX(const ScreenRect& r) { return r.x + r.width * 0.5f; }
 float centreY(const ScreenRect& r) { return r.y + r.height * 0.5f; }
 
 bool pressable(const Button* b) { return b && b->interactable && b->isActiveAndEnabled(); }
+
+bool inside(const std::vector<UiElement>& ui, int element, int ancestor) {
+    for (int i = element; i >= 0; i = ui[static_cast<std::size_t>(i)].parent)
+        if (i == ancestor) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -35,11 +42,22 @@ void UiFocus::clear() {
 
 // The controls of navigation canvases that a click at their centre (kept inside what shows of
 // them) would reach, in drawing order; in a scrolling list, those of a list a click would reach.
+int UiFocus::topModal(const std::vector<UiElement>& ui) {
+    for (int i = static_cast<int>(ui.size()) - 1; i >= 0; --i)
+        if (ui[static_cast<std::size_t>(i)].modal) return i;
+    return -1;
+}
+
 std::vector<int> UiFocus::reachable(const std::vector<UiElement>& ui) const {
     std::vector<int> out;
+    const int modal = topModal(ui);
     for (std::size_t i = 0; i < ui.size(); ++i) {
         const UiElement& e = ui[i];
-        if (!e.canvas || !e.canvas->navigation) continue;
+        if (modal >= 0) {
+            if (!inside(ui, static_cast<int>(i), modal)) continue;
+        } else if (!e.canvas || !e.canvas->navigation) {
+            continue;
+        }
         const bool control = pressable(e.button) || (!e.button && e.slider && e.slider->isActiveAndEnabled());
         if (!control) continue;
         // Inside a scrolling list, a control counts while the list itself can be reached: focusing
@@ -60,6 +78,15 @@ std::vector<int> UiFocus::reachable(const std::vector<UiElement>& ui) const {
             out.push_back(static_cast<int>(i));
     }
     return out;
+}
+
+bool UiFocus::reachesFocus(const std::vector<UiElement>& ui) const {
+    if (!button_.present() && !slider_.present()) return false;
+    return current(ui, reachable(ui)) >= 0;
+}
+
+void UiFocus::dropUnreachable(const std::vector<UiElement>& ui) {
+    if ((button_.isSet() || slider_.isSet()) && !reachesFocus(ui)) clear();
 }
 
 int UiFocus::current(const std::vector<UiElement>& ui, const std::vector<int>& candidates) const {
@@ -90,6 +117,20 @@ void UiFocus::focus(const std::vector<UiElement>& ui, int index) {
         if (area.scrollArea->vertical) content->anchoredPosition.y += dy / s;
         break;
     }
+}
+
+void UiFocus::settle(const std::vector<UiElement>& ui) {
+    const int modal = topModal(ui);
+    if (modal < 0) return;
+    const std::vector<int> candidates = reachable(ui);
+    if (candidates.empty() || current(ui, candidates) >= 0) return;
+    const Button* first = ui[static_cast<std::size_t>(modal)].modal->first.get();
+    for (int i : candidates)
+        if (first && ui[static_cast<std::size_t>(i)].button == first) {
+            focus(ui, i);
+            return;
+        }
+    focus(ui, candidates.front());
 }
 
 bool UiFocus::move(const std::vector<UiElement>& ui, Direction d) {
@@ -157,6 +198,8 @@ bool UiFocus::anyPressed(const Input& input) {
 }
 
 void UiFocus::step(const Input& input, const std::vector<UiElement>& ui) {
+    dropUnreachable(ui);  // covered since: the keys start on what shows on top
+    settle(ui);
     if (input.pressed(Action::UiBack)) cancel(ui);
     else if (input.pressed(Action::UiSubmit)) submit(ui);
     else if (input.pressed(Action::UiUp)) move(ui, Direction::Up);

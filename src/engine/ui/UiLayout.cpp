@@ -5,6 +5,7 @@
 
 #include "platform/Button.h"
 #include "platform/Image.h"
+#include "platform/ModalPanel.h"
 #include "platform/Slider.h"
 #include "platform/Text.h"
 #include "platform/UiRect.h"
@@ -58,6 +59,7 @@ void layoutChildren(GameObject& o, int parentIndex, float scale, std::vector<UiE
         e.button = enabledComponent<Button>(child);
         e.slider = enabledComponent<Slider>(child);
         e.scrollArea = enabledComponent<ScrollArea>(child);
+        e.modal = enabledComponent<ModalPanel>(child);
         out.push_back(e);
         layoutChildren(child, static_cast<int>(out.size() - 1), e.scale, out);
     }

@@ -15,6 +15,7 @@ class Button;
 class Canvas;
 class GameObject;
 class Image;
+class ModalPanel;
 class ScrollArea;
 class Slider;
 class Text;
@@ -48,6 +49,7 @@ struct UiElement {
     Button* button = nullptr;
     Slider* slider = nullptr;
     ScrollArea* scrollArea = nullptr;
+    ModalPanel* modal = nullptr;
 };
 
 // Every element of the active canvases in drawing order (canvases by sort order, then scene order;

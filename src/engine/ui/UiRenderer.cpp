@@ -247,6 +247,8 @@ void UiRenderer::draw(const std::vector<UiElement>& ui, const UiPointer* pointer
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     clip_ = {-1, -1, -1, -1};
+    // A focused control that a panel has since covered shows no focus (the next key leaves it).
+    if (focus && !focus->reachesFocus(ui)) focus = nullptr;
     for (const UiElement& e : ui) {
         if (e.clip.width <= 0 || e.clip.height <= 0) continue;
         setClip(e.clip);

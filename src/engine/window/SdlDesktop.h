@@ -12,7 +12,7 @@ class Log;
 class SdlDesktop final : public Desktop {
 public:
     explicit SdlDesktop(Log& log) : log_(log) {}
-    void openAddress(const std::string& url) override;
+    bool openAddress(const std::string& url) override;
 
 private:
     Log& log_;

@@ -33,6 +33,22 @@ bool onSomeDisplay(int x, int y, int width, int height) {
     return false;
 }
 
+// The usable area of the display the window opens on: the one under its top left when that is on
+// a display, else the first (where a centred window goes); 0 by 0 when SDL can't tell.
+SDL_Rect displayArea(const WindowOptions& o) {
+    int display = 0;
+    if (o.x && o.y) {
+        const SDL_Point corner{*o.x, *o.y};
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect bounds;
+            if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) display = i;
+        }
+    }
+    SDL_Rect area{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(display, &area) != 0) area = SDL_Rect{0, 0, 0, 0};
+    return area;
+}
+
 // Tries one kind of context; on success the window and context are set. Adds the time each took.
 bool tryOpen(const WindowOptions& o, const ContextKind& kind, SDL_Window*& window, SDL_GLContext& context,
              std::string& error, double& windowMs, double& contextMs) {
@@ -74,12 +90,21 @@ bool tryOpen(const WindowOptions& o, const ContextKind& kind, SDL_Window*& windo
 
 }  // namespace
 
-std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error) {
+std::unique_ptr<Window> Window::open(const WindowOptions& asked, std::string& error) {
     const Uint64 begin = SDL_GetPerformanceCounter();
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL video: ") + SDL_GetError();
         return nullptr;
+    }
+    // A kept size no larger than the display: one from a larger screen (or written by hand)
+    // would otherwise cost its whole framebuffer.
+    WindowOptions o = asked;
+    if (o.fitToDisplay) {
+        const SDL_Rect area = displayArea(o);
+        const WindowPlacement fitted = fitToArea(WindowPlacement{0, 0, o.width, o.height, false}, area.w, area.h);
+        o.width = fitted.width;
+        o.height = fitted.height;
     }
     const ContextKind kinds[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, "OpenGL ES 3.0"},
                                  {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, "OpenGL 3.3 core"}};

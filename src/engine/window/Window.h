@@ -20,6 +20,8 @@ struct WindowOptions {
     std::optional<int> x, y;  // the top left; centred when not given or off every display
     bool fullscreen = false;
     bool vsync = true;
+    // The size was kept from an earlier run: cut it to the usable area of the display it opens on.
+    bool fitToDisplay = false;
 };
 
 class Window {

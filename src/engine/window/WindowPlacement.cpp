@@ -1,10 +1,12 @@
 #include "engine/window/WindowPlacement.h"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/system/PrivateFiles.h"
+#include "platform/FileText.h"
 
 namespace mb {
 
@@ -57,40 +59,26 @@ std::string formatWindowPlacement(const WindowPlacement& p) {
 
 std::optional<WindowPlacement> loadWindowPlacement(const fs::path& file, std::string& error) {
     std::error_code ec;
-    if (!fs::exists(file, ec)) return std::nullopt;
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        error = "can't read \"" + file.string() + "\"";
+    if (fs::status(file, ec).type() == fs::file_type::not_found) return std::nullopt;
+    std::string text, why;
+    if (!readFileText(file, kMaxPlacementBytes, text, why)) {
+        error = "\"" + file.string() + "\" " + why;
         return std::nullopt;
     }
-    std::string why;
-    std::optional<WindowPlacement> p = parseWindowPlacement(text.str(), why);
+    std::optional<WindowPlacement> p = parseWindowPlacement(text, why);
     if (!p) error = "\"" + file.string() + "\": " + why;
     return p;
 }
 
 bool saveWindowPlacement(const fs::path& file, const WindowPlacement& placement, std::string& error) {
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    fs::path temporary = file;
-    temporary += ".new";
-    {
-        std::ofstream out(temporary, std::ios::out | std::ios::trunc);
-        out << formatWindowPlacement(placement);
-        if (!out.flush()) {
-            error = "can't write \"" + temporary.string() + "\"";
-            return false;
-        }
-    }
-    fs::rename(temporary, file, ec);
-    if (ec) {
-        error = "can't put \"" + file.string() + "\" in place: " + ec.message();
-        fs::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    return makePrivateFolders(file.parent_path(), error) && writePrivateFile(file, formatWindowPlacement(placement), error);
+}
+
+WindowPlacement fitToArea(const WindowPlacement& placement, int areaWidth, int areaHeight) {
+    WindowPlacement p = placement;
+    if (areaWidth > 0) p.width = std::clamp(p.width, std::min(kMinWindowSide, areaWidth), areaWidth);
+    if (areaHeight > 0) p.height = std::clamp(p.height, std::min(kMinWindowSide, areaHeight), areaHeight);
+    return p;
 }
 
 }  // namespace mb
