@@ -12,6 +12,8 @@
 #include "app/WorldHash.h"
 #include "engine/ads/HouseAds.h"
 #include "engine/system/PrivateFiles.h"
+#include "platform/GameSettings.h"
+#include "platform/InputControls.h"
 #include "platform/World.h"
 
 namespace mb {
@@ -86,6 +88,8 @@ void Recorder::sceneStart(const std::string& scene) {
     s.interstitialLeft = ads.interstitialLeft();
     s.playSinceAd = ads.playSinceLast();
     s.stored = world_.prefs().entries();
+    for (const auto& [key, value] : world_.service<GameSettings>().all()) s.settings.emplace_back(key, value);
+    s.controls = world_.service<InputControls>().controls();
     Segment seg;
     seg.head = replayHead(version(), s, 0);
     seg.head.pop_back();  // the watch-from number (0): each file writes its own

@@ -193,6 +193,24 @@ std::vector<unsigned char> replayHead(const std::string& gameVersion, const Repl
         if (e.kind == Preferences::Kind::Int) o.fixed(static_cast<std::uint32_t>(e.intValue), 4);
         else o.f32(e.floatValue);
     }
+    o.varint(s.settings.size());
+    for (const auto& [key, value] : s.settings) {
+        o.text(key);
+        o.text(value);
+    }
+    o.u8(s.controls.invertY ? 1u : 0u);
+    o.f32(s.controls.lookSensitivity);
+    for (int a = 0; a < kActionCount; ++a) {
+        const std::optional<std::vector<ButtonSource>>& mine = s.controls.actions[static_cast<std::size_t>(a)];
+        if (!mine) continue;
+        o.u8(static_cast<unsigned>(a) + 1);
+        o.varint(mine->size());
+        for (const ButtonSource& src : *mine) {
+            o.u8(static_cast<unsigned>(src.device));
+            o.varint(static_cast<std::uint64_t>(src.code < 0 ? 0 : src.code));
+        }
+    }
+    o.u8(0);  // the end of the actions
     o.varint(watchFrom);
     return b;
 }
@@ -275,6 +293,38 @@ struct ReplayReader::Cursor {
         return true;
     }
     bool axis(Axis2& a) { return f32(a.x) && f32(a.y); }
+    bool source(ButtonSource& s) {
+        unsigned device = 0;
+        std::uint64_t code = 0;
+        if (!u8(device) || !varint(code)) return false;
+        if (device > static_cast<unsigned>(ButtonSource::Device::Touch) || code > 255) return fail("an unknown control");
+        s = {static_cast<ButtonSource::Device>(device), static_cast<int>(code)};
+        return true;
+    }
+    bool settings(std::vector<std::pair<std::string, std::string>>& out) {
+        std::size_t n = 0;
+        if (!count(n, kMaxList, "settings")) return false;
+        out.resize(n);
+        for (auto& [key, value] : out)
+            if (!text(key) || !text(value)) return false;
+        return true;
+    }
+    bool controls(PlayerControls& c) {
+        unsigned invert = 0, a = 0;
+        if (!u8(invert) || !f32(c.lookSensitivity)) return false;
+        c.invertY = invert & 1;
+        while (true) {
+            if (!u8(a)) return false;
+            if (a == 0) return true;
+            if (a > static_cast<unsigned>(kActionCount)) return fail("an action that does not exist");
+            std::size_t n = 0;
+            if (!count(n, kMaxPath, "bindings of an action")) return false;
+            std::vector<ButtonSource> list(n);
+            for (ButtonSource& s : list)
+                if (!source(s)) return false;
+            c.actions[a - 1] = std::move(list);
+        }
+    }
 
     bool event(ReplayEvent& e) {
         unsigned head;
@@ -377,7 +427,7 @@ bool ReplayReader::open(std::string bytes, const std::string& gameVersion, std::
             }
         }
     }
-    ok = ok && c.varint(watchFrom_);
+    ok = ok && c.settings(s.settings) && c.controls(s.controls) && c.varint(watchFrom_);
     if (!ok) {
         error = c.error;
         return false;

@@ -14,10 +14,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/RunWideValues.h"
 #include "platform/Input.h"
+#include "platform/InputControls.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -42,6 +44,10 @@ struct ReplayStart {
     float interstitialLeft = 0.0f;
     float playSinceAd = 0.0f;
     std::vector<Preferences::Entry> stored;  // sorted by key
+    // The settings (settings.json: the addresses, ads, keep the last minute) and the player's own
+    // controls: what the menus and the hints show depends on them.
+    std::vector<std::pair<std::string, std::string>> settings;
+    PlayerControls controls;
     bool operator==(const ReplayStart&) const = default;
 };
 

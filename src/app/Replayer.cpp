@@ -8,6 +8,8 @@
 #include "app/WorldHash.h"
 #include "engine/ads/HouseAds.h"
 #include "platform/Button.h"
+#include "platform/GameSettings.h"
+#include "platform/InputControls.h"
 #include "platform/InputUi.h"
 #include "platform/Slider.h"
 #include "platform/UiRect.h"
@@ -78,6 +80,11 @@ bool Replayer::begin(std::string& error) {
     world_.graphics().setQualityLevel(s.qualityLevel);
     world_.ads().setEnabled(s.adsEnabled);
     world_.service<HouseAds>().restore(s.bannerWanted, s.interstitialLeft, s.playSinceAd);
+    GameSettings& settings = world_.service<GameSettings>();
+    for (const auto& [key, value] : s.settings) settings.set(key, value);
+    // The player's controls as they were: the hints show them (the replay's own store keeps none).
+    InputControls& controls = world_.service<InputControls>();
+    controls.setup(controls.shipped(), s.controls);
     world_.service<Input>().setPlayback(true);
     if (world_.sceneIndex(s.scene) < 0) {
         error = "it starts in the scene \"" + s.scene + "\", which this game does not have";

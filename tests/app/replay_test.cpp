@@ -108,6 +108,12 @@ TEST(ReplayFormat, EveryFrameComesBackAsItWasWritten) {
     start.interstitialLeft = 1.5f;
     start.playSinceAd = 95.25f;
     start.stored = {{"Cash", Preferences::Kind::Int, 1000, 0.0f}, {"music", Preferences::Kind::Float, 0, 0.25f}};
+    start.settings = {{"ads", "off"}, {"keepLastMinute", "on"}};
+    start.controls.invertY = true;
+    start.controls.lookSensitivity = 2.5f;
+    start.controls.actions[static_cast<int>(Action::Fire)] =
+        std::vector<ButtonSource>{{ButtonSource::Device::Key, static_cast<int>(Key::G)}};
+    start.controls.actions[static_cast<int>(Action::UiBack)] = std::vector<ButtonSource>{};
 
     auto frame = [](float step, std::uint32_t held, std::uint32_t pressed, Axis2 move, Axis2 look) {
         ReplayFrame f;
@@ -305,6 +311,39 @@ TEST_F(Replays, ARecordingOfTheControlsPanelWritesNothingOfThePlayers) {
     else unsetenv("XDG_CONFIG_HOME");
     EXPECT_NE(out.str().find("the replay matched the recording"), std::string::npos) << out.str();
     EXPECT_FALSE(fs::exists(home)) << "the replay wrote into the player's folders";
+}
+
+// The player's own controls show in the hints: a run recorded with them replays on a machine
+// without them, with the hints as they were.
+TEST_F(Replays, ARunWithThePlayersOwnControlsReplaysWithoutThem) {
+    fs::create_directories(temp / "config" / "morphbot");
+    writeAll(temp / "config" / "morphbot" / "input.json", R"({"actions": {"vehicle": ["key:t", "pad:b"]}})");
+    const fs::path file = temp / "controls.mbreplay";
+    AppEnvironment env;
+    env.compiledAssetDir = MB_ASSET_DIR;
+    env.env = [this](const std::string& name) -> std::optional<std::string> {
+        if (name == "HOME") return (temp / "home").string();
+        return std::nullopt;
+    };
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string before = saved ? saved : "";
+    std::ostringstream out, err;
+    setenv("XDG_CONFIG_HOME", (temp / "config").c_str(), 1);
+    freshRun();
+    ASSERT_EQ(runMorphbot({"--headless", "--memory-prefs", "--scene", "playground", "--seconds", "2", "--record",
+                           file.string()},
+                          env, out, err),
+              0)
+        << err.str();
+    setenv("XDG_CONFIG_HOME", (temp / "elsewhere").c_str(), 1);
+    Replayed r = replay(file);
+    if (saved) setenv("XDG_CONFIG_HOME", before.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(r.status, 0) << r.err;
+    ReplayReader reader;
+    std::string error;
+    ASSERT_TRUE(openReplayFile(file.string(), reader, error)) << error;
+    EXPECT_TRUE(reader.start().controls.actions[static_cast<int>(Action::Vehicle)].has_value());
 }
 
 std::vector<fs::path> replaysIn(const fs::path& folder) {
