@@ -16,7 +16,9 @@ bool GuiTap::button(const GuiRect& r, const std::string& text) {
     const std::uint32_t index = buttons_++;
     inner_.skin() = skin();
     // A click asked of either (a test's clickButton) counts; this one's list keeps calls().
-    const bool real = inner_.button(r, text) | Gui::button(r, text);
+    const bool clicked = inner_.button(r, text);
+    const bool asked = Gui::button(r, text);
+    const bool real = clicked || asked;
     if (answer) return answer(index, text);
     if (real && onClick) onClick(index, text);
     return real;
