@@ -10,7 +10,7 @@
 
 #include "app/Game.h"
 #include "app/Recorder.h"
-#include "app/RunWideValues.h"
+#include "app/RunWideSnapshot.h"
 #include "app/WorldHash.h"
 #include "platform/Input.h"
 #include "platform/World.h"
@@ -18,7 +18,7 @@
 namespace {
 
 std::unique_ptr<mb::Game> playScene() {
-    mb::setRunWideValues({});
+    mb::restoreRunWideSnapshot({});
     mb::GameOptions options;
     options.assetDir = MB_ASSET_DIR;
     options.memoryPrefs = true;

@@ -80,7 +80,7 @@ void Recorder::sceneStart(const std::string& scene) {
     s.scene = scene;
     s.random = world_.random().state();
     s.time = world_.time().state();
-    s.run = currentRunWideValues();
+    s.run = takeRunWideSnapshot();
     s.qualityLevel = world_.graphics().qualityLevel();
     s.adsEnabled = world_.ads().enabled();
     const HouseAds& ads = world_.service<HouseAds>();

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/RunWideValues.h"
+#include "app/RunWideSnapshot.h"
 #include "platform/Input.h"
 #include "platform/InputControls.h"
 #include "platform/Preferences.h"
@@ -36,7 +36,7 @@ struct ReplayStart {
     std::string scene;
     Random::State random;
     Time::State time;
-    RunWideValues run;
+    RunWideSnapshot run;
     int qualityLevel = 0;
     bool adsEnabled = true;
     // The game's own ads: the banner, the interstitial's seconds left, the play since the last one.

@@ -4,7 +4,7 @@
 
 #include "app/Game.h"
 #include "app/GuiTap.h"
-#include "app/RunWideValues.h"
+#include "app/RunWideSnapshot.h"
 #include "app/WorldHash.h"
 #include "engine/ads/HouseAds.h"
 #include "platform/Button.h"
@@ -76,7 +76,7 @@ bool Replayer::begin(std::string& error) {
     }
     world_.random().restore(s.random);
     world_.time().restore(s.time);
-    setRunWideValues(s.run);
+    restoreRunWideSnapshot(s.run);
     world_.graphics().setQualityLevel(s.qualityLevel);
     world_.ads().setEnabled(s.adsEnabled);
     world_.service<HouseAds>().restore(s.bannerWanted, s.interstitialLeft, s.playSinceAd);

@@ -24,7 +24,8 @@ struct WindowedRun {
     bool verbose = false;
     std::optional<std::string> record;      // --record FILE: the run, for replay
     std::optional<std::string> replay;      // --replay FILE: play this recording back instead
-    // Tests: called before each frame's events are read (to push SDL events, look at the world).
+    // Tests: called as each turn of the window's loop begins, before its events are read (once a frame
+    // in play), with the frames played so far: to push SDL events, to look at the world.
     std::function<void(std::int64_t frame, World& world)> eachFrame;
 };
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/RunWideValues.h"
+#include "app/RunWideSnapshot.h"
 #include "platform/Audio.h"
 #include "platform/Material.h"
 #include "platform/Reflection.h"
@@ -109,7 +109,7 @@ std::uint64_t worldHash(World& world) {
     h.word(r.seed);
     h.word(r.s0);
     h.word(r.s1);
-    const RunWideValues run = currentRunWideValues();
+    const RunWideSnapshot run = takeRunWideSnapshot();
     h.word(static_cast<std::uint32_t>(run.playerHP));
     h.word((run.gameplayback ? 1 : 0) | (run.starttimer ? 2 : 0));
     for (const Preferences::Entry& e : world.prefs().entries()) {

@@ -15,7 +15,7 @@
 #include "app/App.h"
 #include "app/Game.h"
 #include "app/RunRecording.h"
-#include "app/RunWideValues.h"
+#include "app/RunWideSnapshot.h"
 #include "app/CrashReplay.h"
 #include "app/ReplayCommand.h"
 #include "app/ReplayFormat.h"
@@ -40,7 +40,7 @@ void writeAll(const fs::path& p, const std::string& bytes) {
 }
 
 // The run-wide values as at program start.
-void freshRun() { setRunWideValues({}); }
+void freshRun() { restoreRunWideSnapshot({}); }
 
 // Records a shipped scenario file; the recording's bytes.
 std::string record(const fs::path& scenario, const fs::path& file) {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/ScenarioCommand.h"
-#include "app/RunWideValues.h"
+#include "app/RunWideSnapshot.h"
 
 namespace mb::test {
 
@@ -17,12 +17,12 @@ struct ScenarioFileRun {
 };
 
 // The run-wide values as at program start.
-inline void resetRunWideValues() { setRunWideValues({}); }
+inline void rerestoreRunWideSnapshot() { restoreRunWideSnapshot({}); }
 
 // With `record`, the run is recorded into that file as it goes (for --replay).
 inline ScenarioFileRun runShippedScenario(const std::filesystem::path& file,
                                           const std::optional<std::filesystem::path>& record = std::nullopt) {
-    resetRunWideValues();
+    rerestoreRunWideSnapshot();
     ScenarioOptions options;
     options.assetDir = MB_ASSET_DIR;
     if (record) options.record = record->string();

@@ -45,7 +45,7 @@ TEST_P(LevelPlaythrough, PassesAndItsRecordingReplaysExactly) {
     ScenarioFileRun run = runShippedScenario(GetParam(), recording);
     ASSERT_EQ(run.status, 0) << run.output;
 
-    resetRunWideValues();
+    rerestoreRunWideSnapshot();
     ReplayRun replay;
     replay.assetDir = MB_ASSET_DIR;
     replay.file = recording.string();

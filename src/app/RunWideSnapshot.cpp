@@ -1,4 +1,4 @@
-#include "app/RunWideValues.h"
+#include "app/RunWideSnapshot.h"
 
 #include "combat/DamageManager.h"
 #include "level/TimeController.h"
@@ -7,11 +7,11 @@
 
 namespace mb {
 
-RunWideValues currentRunWideValues() {
+RunWideSnapshot takeRunWideSnapshot() {
     return {DamageManager::playerHP, MainMenu::gameplayback, TimeController::starttimer};
 }
 
-void setRunWideValues(const RunWideValues& values) {
+void restoreRunWideSnapshot(const RunWideSnapshot& values) {
     DamageManager::playerHP = values.playerHP;
     MainMenu::gameplayback = values.gameplayback;
     TimeController::starttimer = values.starttimer;
