@@ -425,6 +425,11 @@ InputFrame Input::frame() const {
     return f;
 }
 
+void Input::setListening(bool on) {
+    if (listening_ && !on) swallowHeld();
+    listening_ = on;
+}
+
 void Input::setPlayback(bool on) {
     playback_ = on;
     next_ = InputFrame{};

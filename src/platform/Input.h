@@ -280,8 +280,9 @@ public:
     // The keys, mouse buttons and pad buttons that went down since the frame before, in order.
     const std::vector<ButtonSource>& controlsPressed() const { return controlsPressed_; }
     // While listening (the Controls panel waits for the key of an action), the actions and axes
-    // read nothing, so the key reaches the panel only.
-    void setListening(bool on) { listening_ = on; }
+    // read nothing, so the key reaches the panel only; when it ends, the controls still held are
+    // ignored until they are let go (the key that answered does not go on to press a button).
+    void setListening(bool on);
     bool listening() const { return listening_; }
 
 private:
