@@ -410,7 +410,12 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) quit = true;
             bool wasPaused = focusPause.paused();
-            if (focusPause.handleEvent(e)) continue;
+            if (focusPause.handleEvent(e)) {
+                // The key that brought the game back is no press, but held on it counts (W drives on).
+                if (wasPaused && !focusPause.paused() && e.type == SDL_KEYDOWN)
+                    input.holdKeyQuietly(static_cast<int>(e.key.keysym.scancode));
+                continue;
+            }
             if (focusPause.paused() && !wasPaused) world.log().info("window: in the background; the game is paused");
             if (window->handleEvent(e)) continue;
             if (replaying) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "app/Scenario.h"
@@ -12,6 +14,7 @@
 namespace mb {
 
 class GameObject;
+class HumanHands;
 class World;
 
 // Finds an object of the loaded scene by its scene data id ("truck_a/cab"); null when none.
@@ -40,7 +43,15 @@ public:
     // for every step, after the frame it ran in. Error when time stands still.
     StepOutcome steps(std::int64_t count, const std::function<void()>& afterStep = {});
 
+    // Where `mark OBJECT` last found each object, by the name the file gives it (x and z).
+    std::map<std::string, std::pair<float, float>>& marks() { return marks_; }
+
+    // The autopilot's hands in human mode (`autopilot human`); absent: it presses exactly.
+    std::shared_ptr<HumanHands>& hands() { return hands_; }
+
 private:
+    std::map<std::string, std::pair<float, float>> marks_;
+    std::shared_ptr<HumanHands> hands_;
     World& world_;
     ObjectIds ids_;
     std::ostream& out_;

@@ -676,6 +676,19 @@ bool verbWalk(const Words& a, ScenarioStep& step, std::string& error) {
     return true;
 }
 
+// mark OBJECT: remembers where the object stands, for `expect travelled`.
+bool verbMark(const Words& a, ScenarioStep& step, std::string& error) {
+    Reader r{a, error};
+    if (!r.count(1, "mark OBJECT")) return false;
+    std::string ref = a[0].text;
+    step.run = onObject(ref, false, [ref](ScenarioRun& run, GameObject& o) {
+        Vec3 p = o.transform().position();
+        run.marks()[ref] = {p.x, p.z};
+        return StepOutcome::done();
+    });
+    return true;
+}
+
 bool verbJump(const Words& a, ScenarioStep& step, std::string& error) {
     Reader r{a, error};
     if (!r.count(1, "jump CHARACTER")) return false;
@@ -704,6 +717,7 @@ bool expectOnObject(const std::string& subject, const Words& a, ScenarioStep& st
     static const std::map<std::string, ValueKind> kinds = {
         {"active", ValueKind::Bool}, {"activeself", ValueKind::Bool}, {"exists", ValueKind::Bool},
         {"text", ValueKind::Text},   {"fill", ValueKind::Real},       {"position", ValueKind::Vector},
+        {"travelled", ValueKind::Real},
     };
     if (a.size() < 2) {
         error = "usage: expect " + subject + " OBJECT == VALUE";
@@ -716,6 +730,17 @@ bool expectOnObject(const std::string& subject, const Words& a, ScenarioStep& st
     if (motion) {
         step.run = onObject(ref, true, [subject, ref, check](ScenarioRun&, GameObject& o) {
             return check.against(subject + " of " + ref, motionValue(subject, o));
+        });
+        return true;
+    }
+    if (subject == "travelled") {
+        step.run = onObject(ref, true, [ref, check](ScenarioRun& run, GameObject& o) {
+            auto mark = run.marks().find(ref);
+            if (mark == run.marks().end())
+                return StepOutcome::error("nothing marked " + ref + " yet: mark it first (mark " + ref + ")");
+            Vec3 p = o.transform().position();
+            float dx = p.x - mark->second.first, dz = p.z - mark->second.second;
+            return check.against("ground travelled by " + ref, static_cast<double>(std::sqrt(dx * dx + dz * dz)));
         });
         return true;
     }
@@ -917,7 +942,7 @@ bool verbExpect(const Words& a, ScenarioStep& step, std::string& error) {
     std::string subject = a[0].text;
     Words rest(a.begin() + 1, a.end());
     if (subject == "active" || subject == "activeself" || subject == "exists" || subject == "text" ||
-        subject == "fill" || subject == "position" || motionKind(subject))
+        subject == "fill" || subject == "position" || subject == "travelled" || motionKind(subject))
         return expectOnObject(subject, rest, step, error);
     if (subject == "field") return expectField(rest, step, error);
     if (subject == "pref") return expectPref(rest, step, error);
@@ -927,8 +952,8 @@ bool verbExpect(const Words& a, ScenarioStep& step, std::string& error) {
     if (subject == "log") return expectLog(rest, step, error);
     if (subject == "volume") return expectVolume(rest, step, error);
     error = "expect what? \"" + subject +
-            "\" is not one of active, activeself, exists, text, fill, position, speed, height, heading, "
-            "upright, grounded, field, pref, ads, sound, volume, "
+            "\" is not one of active, activeself, exists, text, fill, position, travelled, speed, slip, height, "
+            "heading, upright, grounded, field, pref, ads, sound, volume, "
             "timescale, scene, log";
     return false;
 }
@@ -973,6 +998,7 @@ const std::map<std::string, VerbParse>& verbs() {
         {"drive", verbDrive},
         {"walk", verbWalk},
         {"jump", verbJump},
+        {"mark", verbMark},
         {"driver", verbDriver},
         {"key", verbKey},
         {"hold", verbHold},

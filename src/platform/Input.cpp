@@ -242,6 +242,16 @@ void Input::setKey(Key k, bool down) {
     if (down) touchInUse_ = padInUse_ = false;
 }
 
+void Input::holdKeyQuietly(Key k) {
+    Switch& key = keys_[static_cast<int>(k)];
+    if (key.down) return;
+    key.down = true;
+    for (int a = 0; a < kActionCount; ++a)
+        for (const ButtonSource& s : map_.buttons[static_cast<std::size_t>(a)])
+            if (s.device == ButtonSource::Device::Key && s.code == static_cast<int>(k))
+                actions_[static_cast<std::size_t>(a)].held = true;
+}
+
 void Input::setMouseButton(MouseButton b, bool down) {
     Switch& s = mouse_[static_cast<int>(b)];
     if (down && !s.down) pressedSince_.push_back({ButtonSource::Device::Mouse, static_cast<int>(b)});

@@ -246,6 +246,9 @@ public:
 
     // ---- devices (the engine) ----
     void setKey(Key k, bool down);
+    // The key is down, but its going down is no press: held from the next frame on, as if it
+    // had been down all along (the key that brought a paused window back, still held).
+    void holdKeyQuietly(Key k);
     void setMouseButton(MouseButton b, bool down);
     void addMouseWheel(int steps);  // > 0 away from the player (up)
     void addMouseMotion(float dx, float dy);  // pixels, y down

@@ -128,6 +128,25 @@ TEST_F(InputTest, APressAndReleaseBetweenTwoFramesIsNotLost) {
     EXPECT_EQ(edges(Action::Jump), (Edges{true, false, true}));
 }
 
+TEST_F(InputTest, AKeyHeldQuietlyIsHeldWithoutAPress) {
+    // The key that brought a paused window back: Space does not jump, W moves while held.
+    input.holdKeyQuietly(Key::Space);
+    input.holdKeyQuietly(Key::W);
+    frame();
+    EXPECT_EQ(edges(Action::Jump), (Edges{false, true, false}));
+    EXPECT_FLOAT_EQ(input.move().y, 1.0f);
+    input.setKey(Key::Space, false);
+    input.setKey(Key::W, false);
+    frame();
+    EXPECT_EQ(edges(Action::Jump), (Edges{false, false, true}));
+    EXPECT_FLOAT_EQ(input.move().y, 0.0f);
+    // A key already down stays as it was.
+    input.setKey(Key::Space, true);
+    input.holdKeyQuietly(Key::Space);
+    frame();
+    EXPECT_EQ(edges(Action::Jump), (Edges{true, true, false}));
+}
+
 TEST_F(InputTest, TheWheelTapsItsAction) {
     input.addMouseWheel(-1);
     frame();

@@ -145,6 +145,11 @@ void InputSystem::openController(int deviceIndex) {
     world_.log().info(std::string("input: game controller ") + (name ? name : "(unnamed)"));
 }
 
+void InputSystem::holdKeyQuietly(int scancode) {
+    Key k;
+    if (keyFromScancode(scancode, k)) input_.holdKeyQuietly(k);
+}
+
 void InputSystem::handleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN:

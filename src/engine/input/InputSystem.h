@@ -36,6 +36,8 @@ public:
     void close();
 
     void handleEvent(const SDL_Event& event);
+    // A key that is down but must not count as a press (see Input::holdKeyQuietly).
+    void holdKeyQuietly(int scancode);
     void setScreenSize(int width, int height);
 
     Input& input() { return input_; }
