@@ -66,12 +66,18 @@ struct ScenarioReport {
     bool passed() const { return failures == 0 && stoppedAtLine == 0 && logErrors == 0; }
 };
 
+// What a run tells the one who runs it.
+struct ScenarioHooks {
+    // Before a step that changes the world other than through the player's input.
+    std::function<void()> outsideChange;
+};
+
 // Prints the lines that could not be read, as "file:line: problem", and a FAIL line.
 void printScenarioProblems(const Scenario& scenario, std::ostream& out);
 
 // Runs every step (nothing when the scenario has problems: they are printed); failures and errors are printed to `out` as "file:line: ...". With `verbose`,
 // every log line is printed too (else the log's errors only).
 ScenarioReport runScenario(const Scenario& scenario, World& world, const ObjectIds& ids,
-                           std::ostream& out, bool verbose = false);
+                           std::ostream& out, bool verbose = false, const ScenarioHooks& hooks = {});
 
 }  // namespace mb

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <set>
 #include <ostream>
 
 #include "app/Numbers.h"
@@ -15,6 +16,7 @@
 #include "engine/physics/ScenarioVerbs.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
+#include "platform/InputUi.h"
 #include "platform/Physics.h"
 #include "platform/Printable.h"
 #include "platform/Reflection.h"
@@ -332,7 +334,7 @@ bool verbPress(const Words& a, ScenarioStep& step, std::string& error) {
         std::string why;
         Button* b = uiOf<Button>(o, ref, "Button", why);
         if (!b) return StepOutcome::error(why);
-        if (b->click()) return StepOutcome::done();
+        if (pressButton(*b)) return StepOutcome::done();
         if (!o.activeInHierarchy()) return StepOutcome::error("the button " + ref + " is not active");
         if (!b->enabled()) return StepOutcome::error("the button " + ref + " is disabled");
         return StepOutcome::error("the button " + ref + " is not interactable");
@@ -403,7 +405,7 @@ bool verbSlider(const Words& a, ScenarioStep& step, std::string& error) {
         std::string why;
         Slider* s = uiOf<Slider>(o, ref, "Slider", why);
         if (!s) return StepOutcome::error(why);
-        s->setValue(static_cast<float>(v));
+        moveSlider(*s, static_cast<float>(v));
         return StepOutcome::done();
     });
     return true;
@@ -1039,6 +1041,10 @@ bool parseScenarioStep(const std::vector<ScenarioWord>& words, ScenarioStep& ste
         step.run = nullptr;
         return false;
     }
+    static const std::set<std::string> outside = {"seed",       "pref",      "load",    "call", "move",
+                                                  "activate",   "deactivate", "trigger", "set",  "timescale",
+                                                  "drive",      "driver",     "walk",    "jump"};
+    step.changesWorld = outside.count(it->first) > 0;
     return true;
 }
 
