@@ -5,11 +5,13 @@
 #include <optional>
 
 #include "app/Numbers.h"
+#include "app/ScenarioAutopilotHands.h"
 #include "app/ScenarioRun.h"
 #include "level/levelmanager.h"
 #include "platform/Button.h"
 #include "platform/CharacterMotor.h"
 #include "platform/Input.h"
+#include "platform/InputUi.h"
 #include "platform/Physics.h"
 #include "platform/Printable.h"
 #include "platform/VehicleController.h"
@@ -18,6 +20,7 @@
 #include "play/AutopilotPath.h"
 #include "play/CarFormDriver.h"
 #include "play/FollowCamera.h"
+#include "play/HumanHands.h"
 #include "play/PlayerWalker.h"
 #include "play/VehicleUser.h"
 
@@ -80,14 +83,6 @@ bool gameFrozen(ScenarioRun& run, int& frames) {
     return frames > 60;
 }
 
-// Lets go of everything the autopilot holds.
-void letGo(Input& input) {
-    input.setAxis(Axis::Move, {});
-    input.setAxis(Axis::Look, {});
-    input.release(Action::Run);
-    input.release(Action::Jump);
-}
-
 // How high the walker gets at a jump, metres (0: it does not jump).
 float jumpHeight(World& world, const GameObject* walker) {
     const CharacterMotor* m = walker ? walker->getComponent<CharacterMotor>() : nullptr;
@@ -116,10 +111,13 @@ StepOutcome walkUntil(ScenarioRun& run, const Player& p, GameObject& goal, float
                       Arrived arrived) {
     if (!p.body || !p.body->activeInHierarchy())
         return StepOutcome::error("the player is not on foot (in a vehicle, or changing form)");
-    Input& input = run.world().service<Input>();
+    AutopilotControls controls(run);
     Autopilot pilot;
     const float jump = jumpHeight(run.world(), p.body);
-    StepOutcome planned = plan(run, pilot, p.body->transform().position(), goal.transform().position(), 0.5f,
+    // Room to keep round things: the walker's own girth, and a person's wider berth.
+    const CapsuleCollider* girth = p.body->getComponent<CapsuleCollider>();
+    const float clearance = std::max(0.5f, (girth ? girth->radius : 0.4f) + (controls.human() ? 0.7f : 0.1f));
+    StepOutcome planned = plan(run, pilot, p.body->transform().position(), goal.transform().position(), clearance,
                                p.body, &goal, what, jump);
     if (planned.kind != StepOutcome::Kind::Done) return planned;
     float replanIn = 3.0f, jumpAgainIn = 0.0f;
@@ -127,12 +125,12 @@ StepOutcome walkUntil(ScenarioRun& run, const Player& p, GameObject& goal, float
     int frozen = 0;
     for (float t = 0; t < kWalkLimit; t += ScenarioRun::kFrameStep) {
         if (gameFrozen(run, frozen)) {
-            letGo(input);
+            controls.letGo();
             return StepOutcome::done();
         }
         Vec3 at = p.body->transform().position();
         if (arrived(at)) {
-            letGo(input);
+            controls.letGo();
             run.frames(1);
             return StepOutcome::done();
         }
@@ -140,32 +138,33 @@ StepOutcome walkUntil(ScenarioRun& run, const Player& p, GameObject& goal, float
         replanIn -= ScenarioRun::kFrameStep;
         if (replanIn <= 0) {
             if (distance(flat(at), flat(lastPos)) < 0.5f) {
-                StepOutcome again = plan(run, pilot, at, goal.transform().position(), 0.6f, p.body, &goal, what, jump);
+                StepOutcome again =
+                    plan(run, pilot, at, goal.transform().position(), clearance + 0.1f, p.body, &goal, what, jump);
                 if (again.kind != StepOutcome::Kind::Done) return again;
             }
             lastPos = at;
             replanIn = 3.0f;
         }
         float yaw = p.camera ? p.camera->yaw() : p.body->transform().eulerAngles().y;
-        Autopilot::Walk w = pilot.walk(at, yaw, radius * 0.5f);
-        input.setAxis(Axis::Move, w.move);
-        input.setAxis(Axis::Look, w.look);
-        if (w.run)
-            input.press(Action::Run);
-        else
-            input.release(Action::Run);
-        // Something low just ahead on the way: jump it, as the way was planned over it.
+        Autopilot::Walk w = pilot.walk(at, yaw, radius * 0.5f, controls.reaction());
+        HandsInput wanted{w.move, w.look, w.run, false, false};
+        // Something low just ahead on the way: jump it, as the way was planned over it (a late
+        // hand sees it coming that much further off).
         jumpAgainIn -= ScenarioRun::kFrameStep;
         if (jump > 0.0f && jumpAgainIn <= 0.0f) {
             Vec3 way = flat(p.body->transform().forward());
-            if (freeDistanceAhead(run.world().physics(), at, way, 1.6f, ignoring(p.body, &goal)) < 1.5f) {
-                input.tap(Action::Jump);
+            const CharacterMotor* motor = p.body->getComponent<CharacterMotor>();
+            float pace = motor ? flat(motor->velocity()).length() : 0.0f;
+            float look = 1.6f + pace * controls.reaction();
+            if (freeDistanceAhead(run.world().physics(), at, way, look, ignoring(p.body, &goal)) < look - 0.1f) {
+                wanted.jump = wanted.tap = true;
                 jumpAgainIn = 1.0f;
             }
         }
+        controls.give(wanted);
         run.frames(1);
     }
-    letGo(input);
+    controls.letGo();
     return StepOutcome::error("the player did not reach " + what + " in " + formatReal(kWalkLimit) + " s");
 }
 
@@ -182,7 +181,7 @@ StepOutcome driveTo(ScenarioRun& run, const Player& p, GameObject& goal, float s
                     const std::string& what) {
     VehicleController* v = drivenVehicle(run.world(), p);
     if (!v) return StepOutcome::error("the player is not driving a vehicle (nor in the car form)");
-    Input& input = run.world().service<Input>();
+    AutopilotControls controls(run);
     Autopilot pilot;
     GameObject& car = v->gameObject();
     StepOutcome planned =
@@ -193,25 +192,29 @@ StepOutcome driveTo(ScenarioRun& run, const Player& p, GameObject& goal, float s
     int frozen = 0;
     for (float t = 0; t < kDriveLimit; t += ScenarioRun::kFrameStep) {
         if (gameFrozen(run, frozen)) {
-            letGo(input);
+            controls.letGo();
             return StepOutcome::done();
         }
         const Transform& tr = car.transform();
         float ahead = freeDistanceAhead(run.world().physics(), tr.position() + tr.forward() * 3.4f,
                                         v->speed() >= 0 ? tr.forward() : tr.forward() * -1.0f, 60.0f,
                                         ignoring(&car, &goal));
-        Autopilot::Drive d = pilot.drive(tr, v->speed(), speed, radius, ahead);
+        Autopilot::Drive d = pilot.drive(tr, v->speed(), speed, radius, ahead, controls.reaction());
         // Held by the game (a zone locked it, its drive was switched off): nothing more to drive.
         const Rigidbody* body = car.getComponent<Rigidbody>();
         if ((body && body->isKinematic()) || !v->enabled() || !car.activeInHierarchy()) {
-            letGo(input);
+            controls.letGo();
             return StepOutcome::done();
         }
         bool there = flat(goal.transform().position() - tr.position()).length() <= radius;
         if (there && std::fabs(v->speed()) < 0.3f) {
             if ((still += ScenarioRun::kFrameStep) > 0.3f) {
-                input.setAxis(Axis::Move, {});
-                input.release(Action::Jump);
+                if (!controls.human()) {
+                    controls.letGo();
+                    return StepOutcome::done();
+                }
+                // A person keeps the brake on while letting go of the stick.
+                controls.give({{}, {}, false, true, false});
                 return StepOutcome::done();
             }
         }
@@ -219,9 +222,7 @@ StepOutcome driveTo(ScenarioRun& run, const Player& p, GameObject& goal, float s
         if (replanIn <= 0) {
             if (distance(flat(tr.position()), flat(lastPos)) < 1.0f && !there) {
                 // Stuck: back off a little, then look for the way again.
-                input.release(Action::Jump);
-                input.setAxis(Axis::Move, {0.0f, -1.0f});
-                run.frames(90);
+                controls.hold({{0.0f, -1.0f}}, 1.5f);
                 StepOutcome again = plan(run, pilot, car.transform().position(), goal.transform().position(), 1.8f,
                                          &car, &goal, what);
                 if (again.kind != StepOutcome::Kind::Done) return again;
@@ -229,15 +230,10 @@ StepOutcome driveTo(ScenarioRun& run, const Player& p, GameObject& goal, float s
             lastPos = car.transform().position();
             replanIn = 4.0f;
         }
-        input.setAxis(Axis::Move, d.move);
-        if (d.handbrake)
-            input.press(Action::Jump);
-        else
-            input.release(Action::Jump);
+        controls.give({d.move, {}, false, d.handbrake, false});
         run.frames(1);
     }
-    input.setAxis(Axis::Move, {});
-    input.release(Action::Jump);
+    controls.letGo();
     return StepOutcome::error("the vehicle did not reach " + what + " in " + formatReal(kDriveLimit) + " s");
 }
 
@@ -246,8 +242,13 @@ StepOutcome enterVehicle(ScenarioRun& run, const Player& p, GameObject& vehicle,
     if (!wanted) return StepOutcome::error(ref + " is not a vehicle (no VehicleController)");
     if (p.user->vehicle() == wanted) return StepOutcome::done();
     if (p.user->driving()) return StepOutcome::error("the player is already driving another vehicle; exit first");
-    StepOutcome walked = walkUntil(run, p, vehicle, 2.0f, ref, [&](Vec3) { return p.user->vehicleInReach() == wanted; });
-    if (walked.kind != StepOutcome::Kind::Done) return walked;
+    // A person who walks up and stops may come to rest a step past the door: walk back then.
+    for (int tries = 0; tries < 3; ++tries) {
+        StepOutcome walked =
+            walkUntil(run, p, vehicle, 2.0f, ref, [&](Vec3) { return p.user->vehicleInReach() == wanted; });
+        if (walked.kind != StepOutcome::Kind::Done) return walked;
+        if (p.user->vehicleInReach() == wanted) break;
+    }
     Input& input = run.world().service<Input>();
     input.tap(Action::Vehicle);
     run.frames(2);
@@ -291,7 +292,9 @@ StepOutcome changeForm(ScenarioRun& run, int wanted) {
         GameObject* controls = static_cast<std::size_t>(now) < lm->controls.size() ? lm->controls[now].get() : nullptr;
         Button* b = controls ? formButton(*controls, op) : nullptr;
         if (!b) return StepOutcome::error(std::string("the ") + names[now] + " controls have no button for " + op);
-        if (!b->click()) return StepOutcome::error(std::string("the ") + names[now] + " form button cannot be pressed");
+        // A person finds the button a reaction time after deciding to.
+        if (HumanHands* hands = run.hands().get()) run.frames(static_cast<std::int64_t>(hands->reaction / ScenarioRun::kFrameStep));
+        if (!pressButton(*b)) return StepOutcome::error(std::string("the ") + names[now] + " form button cannot be pressed");
         run.frames(static_cast<std::int64_t>(3.3f / ScenarioRun::kFrameStep));
     }
     return shownForm(*lm) == wanted ? StepOutcome::done()
@@ -336,7 +339,7 @@ std::function<StepOutcome(ScenarioRun&)> withPlayerAnd(std::string ref, F f) {
 }  // namespace
 
 const std::vector<std::string>& autopilotVerbs() {
-    static const std::vector<std::string> v = {"walkto", "enter", "exit", "driveto", "park", "form"};
+    static const std::vector<std::string> v = {"walkto", "enter", "exit", "driveto", "park", "form", "autopilot"};
     return v;
 }
 
@@ -347,6 +350,26 @@ bool parseAutopilotStep(const std::string& verb, const Words& a, ScenarioStep& s
         error = std::string("usage: ") + u;
         return false;
     };
+    if (verb == "autopilot") {
+        if (a.empty() || a.size() > 2 || (a[0].text != "human" && a[0].text != "exact") ||
+            (a[0].text == "exact" && a.size() > 1))
+            return usage("autopilot human [SEED] | autopilot exact");
+        std::uint64_t seed = 1;
+        if (a.size() == 2) {
+            auto v = a[1].quoted ? std::nullopt : parseReal(a[1].text);
+            if (!v || *v < 0 || *v != std::floor(*v) || *v > 4e9) {
+                error = "the seed must be a whole number of 0 or more, not \"" + a[1].text + "\"";
+                return false;
+            }
+            seed = static_cast<std::uint64_t>(*v);
+        }
+        bool human = a[0].text == "human";
+        step.run = [human, seed](ScenarioRun& run) {
+            run.hands() = human ? std::make_shared<HumanHands>(seed) : nullptr;
+            return StepOutcome::done();
+        };
+        return true;
+    }
     if (verb == "walkto") {
         double radius;
         if (a.empty() || a.size() > 2) return usage("walkto OBJECT [RADIUS]");
@@ -404,8 +427,8 @@ bool parseAutopilotStep(const std::string& verb, const Words& a, ScenarioStep& s
             StepOutcome there = driveTo(run, p, *zone, 8.0f, 1.2f, zoneRef);
             if (there.kind != StepOutcome::Kind::Done) return there;
             // Hold still on the brake until the zone switches its trigger off (it took the vehicle).
-            Input& input = run.world().service<Input>();
-            input.press(Action::Jump);
+            AutopilotControls controls(run);
+            const HandsInput brake{{}, {}, false, true, false};
             // A spot without a trigger of its own (it measures where the vehicle stands) gets the
             // time a wait bar takes to fill.
             bool hasTrigger = false;
@@ -415,12 +438,13 @@ bool parseAutopilotStep(const std::string& verb, const Words& a, ScenarioStep& s
                 for (Collider* c : zone->getComponents<Collider>())
                     if (c->isTrigger && c->enabled()) listening = true;
                 if (!listening) {
-                    input.release(Action::Jump);
+                    controls.letGo();
                     return StepOutcome::done();
                 }
+                controls.give(brake);
                 run.frames(1);
             }
-            input.release(Action::Jump);
+            controls.letGo();
             return StepOutcome::error(zoneRef + " did not take " + vehicleRef + " in " + formatReal(kHoldLimit) + " s");
         });
         return true;

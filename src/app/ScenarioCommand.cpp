@@ -8,6 +8,8 @@
 #include <iostream>
 
 #include "app/Game.h"
+#include "app/Recorder.h"
+#include "app/RunRecording.h"
 #include "app/Scenario.h"
 #include "app/ScenarioRun.h"
 #include "platform/FileText.h"
@@ -45,7 +47,20 @@ int runScenarioFile(const std::string& file, const ScenarioOptions& options, std
         err << "morphbot: " << error << "\n";
         return 2;
     }
-    ScenarioReport report = runScenario(scenario, g.world(), g.objectIds(), out, options.verbose);
+    RecordingOptions ro;
+    if (options.record) ro.recordFile = *options.record;
+    ro.replaysFolder = options.lastMinuteFolder;
+    RunRecording recording(g, ro);
+    ScenarioHooks hooks;
+    if (Recorder* r = recording.recorder()) hooks.outsideChange = [r] { r->outsideChange(); };
+    ScenarioReport report = runScenario(scenario, g.world(), g.objectIds(), out, options.verbose, hooks);
+    if (!report.passed() && recording.keepsLastMinute())
+        if (std::optional<std::filesystem::path> kept = recording.keepLastMinute("a failed check in " + file))
+            out << "replay: the last minute of " << file << " is in " << kept->string() << "\n";
+    if (!recording.finish(error)) {
+        err << "morphbot: " << error << "\n";
+        return 2;
+    }
     return report.passed() ? 0 : 1;
 }
 

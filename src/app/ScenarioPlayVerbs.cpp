@@ -1,5 +1,6 @@
 #include "app/ScenarioPlayVerbs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -135,8 +136,47 @@ bool verbMouse(const Words& a, ScenarioStep& step, std::string& error) {
     return true;
 }
 
+namespace {
+
+// Where a vehicle's rear axle lies in its own frame: the rearmost of its wheels; else its origin.
+Vec3 rearAxle(GameObject& o) {
+    for (Transform* child : o.transform().children()) {
+        if (child->gameObject().name() != "Wheel Colliders") continue;
+        float rear = 0.0f;
+        bool any = false;
+        for (Transform* w : child->children()) {
+            float z = o.transform().inverseTransformPoint(w->position()).z;
+            rear = any ? std::min(rear, z) : z;
+            any = true;
+        }
+        return {0.0f, 0.0f, rear};
+    }
+    return {};
+}
+
+// The angle across the ground between where the body goes and where it points, degrees; 0 at a
+// standstill. A vehicle's is taken at its rear axle: how far its tail slides out (the front
+// wheels steer, the rear ones roll straight while they grip).
+float slipAngle(GameObject& o) {
+    const Rigidbody* b = o.getComponent<Rigidbody>();
+    if (!b) return 0.0f;
+    const Transform& t = o.transform();
+    Vec3 v = b->velocity();
+    if (o.getComponent<VehicleController>()) {
+        Vec3 arm = t.transformPoint(rearAxle(o)) - t.transformPoint(b->centerOfMass);
+        v = v + cross(b->angularVelocity(), arm);
+    }
+    Vec3 f = t.forward();
+    float moving = std::sqrt(v.x * v.x + v.z * v.z), facing = std::sqrt(f.x * f.x + f.z * f.z);
+    if (moving < 0.5f || facing < 1e-4f) return 0.0f;
+    float c = std::clamp((v.x * f.x + v.z * f.z) / (moving * facing), -1.0f, 1.0f);
+    return std::acos(c) * kRadToDeg;
+}
+
+}  // namespace
+
 std::optional<ValueKind> motionKind(const std::string& subject) {
-    if (subject == "speed" || subject == "height" || subject == "heading") return ValueKind::Real;
+    if (subject == "speed" || subject == "height" || subject == "heading" || subject == "slip") return ValueKind::Real;
     if (subject == "upright" || subject == "grounded") return ValueKind::Bool;
     return std::nullopt;
 }
@@ -151,6 +191,7 @@ CheckValue motionValue(const std::string& subject, GameObject& o) {
         double deg = std::atan2(f.x, f.z) * static_cast<double>(kRadToDeg);
         return deg < 0 ? deg + 360.0 : deg;
     }
+    if (subject == "slip") return static_cast<double>(slipAngle(o));
     if (subject == "upright") return dot(t.up(), Vec3::up()) > std::cos(45.0f * kDegToRad);
     if (subject == "grounded") {
         if (vehicle) return vehicle->groundedWheels() > 0;

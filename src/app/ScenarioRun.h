@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "app/Scenario.h"
@@ -12,6 +14,7 @@
 namespace mb {
 
 class GameObject;
+class HumanHands;
 class World;
 
 // Finds an object of the loaded scene by its scene data id ("truck_a/cab"); null when none.
@@ -40,7 +43,15 @@ public:
     // for every step, after the frame it ran in. Error when time stands still.
     StepOutcome steps(std::int64_t count, const std::function<void()>& afterStep = {});
 
+    // Where `mark OBJECT` last found each object, by the name the file gives it (x and z).
+    std::map<std::string, std::pair<float, float>>& marks() { return marks_; }
+
+    // The autopilot's hands in human mode (`autopilot human`); absent: it presses exactly.
+    std::shared_ptr<HumanHands>& hands() { return hands_; }
+
 private:
+    std::map<std::string, std::pair<float, float>> marks_;
+    std::shared_ptr<HumanHands> hands_;
     World& world_;
     ObjectIds ids_;
     std::ostream& out_;
@@ -55,12 +66,18 @@ struct ScenarioReport {
     bool passed() const { return failures == 0 && stoppedAtLine == 0 && logErrors == 0; }
 };
 
+// What a run tells the one who runs it.
+struct ScenarioHooks {
+    // Before a step that changes the world other than through the player's input.
+    std::function<void()> outsideChange;
+};
+
 // Prints the lines that could not be read, as "file:line: problem", and a FAIL line.
 void printScenarioProblems(const Scenario& scenario, std::ostream& out);
 
 // Runs every step (nothing when the scenario has problems: they are printed); failures and errors are printed to `out` as "file:line: ...". With `verbose`,
 // every log line is printed too (else the log's errors only).
 ScenarioReport runScenario(const Scenario& scenario, World& world, const ObjectIds& ids,
-                           std::ostream& out, bool verbose = false);
+                           std::ostream& out, bool verbose = false, const ScenarioHooks& hooks = {});
 
 }  // namespace mb

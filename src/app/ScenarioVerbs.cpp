@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <set>
 #include <ostream>
 
 #include "app/Numbers.h"
@@ -15,6 +16,7 @@
 #include "engine/physics/ScenarioVerbs.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
+#include "platform/InputUi.h"
 #include "platform/Physics.h"
 #include "platform/Printable.h"
 #include "platform/Reflection.h"
@@ -332,7 +334,7 @@ bool verbPress(const Words& a, ScenarioStep& step, std::string& error) {
         std::string why;
         Button* b = uiOf<Button>(o, ref, "Button", why);
         if (!b) return StepOutcome::error(why);
-        if (b->click()) return StepOutcome::done();
+        if (pressButton(*b)) return StepOutcome::done();
         if (!o.activeInHierarchy()) return StepOutcome::error("the button " + ref + " is not active");
         if (!b->enabled()) return StepOutcome::error("the button " + ref + " is disabled");
         return StepOutcome::error("the button " + ref + " is not interactable");
@@ -403,7 +405,7 @@ bool verbSlider(const Words& a, ScenarioStep& step, std::string& error) {
         std::string why;
         Slider* s = uiOf<Slider>(o, ref, "Slider", why);
         if (!s) return StepOutcome::error(why);
-        s->setValue(static_cast<float>(v));
+        moveSlider(*s, static_cast<float>(v));
         return StepOutcome::done();
     });
     return true;
@@ -674,6 +676,19 @@ bool verbWalk(const Words& a, ScenarioStep& step, std::string& error) {
     return true;
 }
 
+// mark OBJECT: remembers where the object stands, for `expect travelled`.
+bool verbMark(const Words& a, ScenarioStep& step, std::string& error) {
+    Reader r{a, error};
+    if (!r.count(1, "mark OBJECT")) return false;
+    std::string ref = a[0].text;
+    step.run = onObject(ref, false, [ref](ScenarioRun& run, GameObject& o) {
+        Vec3 p = o.transform().position();
+        run.marks()[ref] = {p.x, p.z};
+        return StepOutcome::done();
+    });
+    return true;
+}
+
 bool verbJump(const Words& a, ScenarioStep& step, std::string& error) {
     Reader r{a, error};
     if (!r.count(1, "jump CHARACTER")) return false;
@@ -702,6 +717,7 @@ bool expectOnObject(const std::string& subject, const Words& a, ScenarioStep& st
     static const std::map<std::string, ValueKind> kinds = {
         {"active", ValueKind::Bool}, {"activeself", ValueKind::Bool}, {"exists", ValueKind::Bool},
         {"text", ValueKind::Text},   {"fill", ValueKind::Real},       {"position", ValueKind::Vector},
+        {"travelled", ValueKind::Real},
     };
     if (a.size() < 2) {
         error = "usage: expect " + subject + " OBJECT == VALUE";
@@ -714,6 +730,17 @@ bool expectOnObject(const std::string& subject, const Words& a, ScenarioStep& st
     if (motion) {
         step.run = onObject(ref, true, [subject, ref, check](ScenarioRun&, GameObject& o) {
             return check.against(subject + " of " + ref, motionValue(subject, o));
+        });
+        return true;
+    }
+    if (subject == "travelled") {
+        step.run = onObject(ref, true, [ref, check](ScenarioRun& run, GameObject& o) {
+            auto mark = run.marks().find(ref);
+            if (mark == run.marks().end())
+                return StepOutcome::error("nothing marked " + ref + " yet: mark it first (mark " + ref + ")");
+            Vec3 p = o.transform().position();
+            float dx = p.x - mark->second.first, dz = p.z - mark->second.second;
+            return check.against("ground travelled by " + ref, static_cast<double>(std::sqrt(dx * dx + dz * dz)));
         });
         return true;
     }
@@ -915,7 +942,7 @@ bool verbExpect(const Words& a, ScenarioStep& step, std::string& error) {
     std::string subject = a[0].text;
     Words rest(a.begin() + 1, a.end());
     if (subject == "active" || subject == "activeself" || subject == "exists" || subject == "text" ||
-        subject == "fill" || subject == "position" || motionKind(subject))
+        subject == "fill" || subject == "position" || subject == "travelled" || motionKind(subject))
         return expectOnObject(subject, rest, step, error);
     if (subject == "field") return expectField(rest, step, error);
     if (subject == "pref") return expectPref(rest, step, error);
@@ -925,8 +952,8 @@ bool verbExpect(const Words& a, ScenarioStep& step, std::string& error) {
     if (subject == "log") return expectLog(rest, step, error);
     if (subject == "volume") return expectVolume(rest, step, error);
     error = "expect what? \"" + subject +
-            "\" is not one of active, activeself, exists, text, fill, position, speed, height, heading, "
-            "upright, grounded, field, pref, ads, sound, volume, "
+            "\" is not one of active, activeself, exists, text, fill, position, travelled, speed, slip, height, "
+            "heading, upright, grounded, field, pref, ads, sound, volume, "
             "timescale, scene, log";
     return false;
 }
@@ -971,6 +998,7 @@ const std::map<std::string, VerbParse>& verbs() {
         {"drive", verbDrive},
         {"walk", verbWalk},
         {"jump", verbJump},
+        {"mark", verbMark},
         {"driver", verbDriver},
         {"key", verbKey},
         {"hold", verbHold},
@@ -1013,6 +1041,10 @@ bool parseScenarioStep(const std::vector<ScenarioWord>& words, ScenarioStep& ste
         step.run = nullptr;
         return false;
     }
+    static const std::set<std::string> outside = {"seed",       "pref",      "load",    "call", "move",
+                                                  "activate",   "deactivate", "trigger", "set",  "timescale",
+                                                  "drive",      "driver",     "walk",    "jump"};
+    step.changesWorld = outside.count(it->first) > 0;
     return true;
 }
 

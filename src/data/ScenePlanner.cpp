@@ -144,6 +144,7 @@ public:
     const CheckedObject* linkedObject(const std::string& field, std::size_t index) const override;
     void error(const std::string& field, const std::string& message) const override;
     void warning(const std::string& field, const std::string& message) const override;
+    std::vector<FieldValue> neighbourValues(const std::string& typeName, const std::string& field) const override;
 
 private:
     const PlanField* find(const std::string& field) const;
@@ -1048,6 +1049,19 @@ const CheckedObject* PlannedComponent::linkedObject(const std::string& field, st
     if (const auto* link = std::get_if<PlanLink>(&v->value)) object = link->object;
     else if (const auto* binding = std::get_if<PlanBinding>(&v->value)) object = binding->object;
     return object < 0 ? nullptr : &planner_.checked(object);
+}
+
+std::vector<FieldValue> PlannedComponent::neighbourValues(const std::string& typeName, const std::string& field) const {
+    std::vector<FieldValue> out;
+    const PlanObject& o = planner_.plan().objects[static_cast<std::size_t>(object_)];
+    for (std::size_t k = 0; k < o.components.size(); ++k) {
+        bool kind = false;
+        for (const TypeInfo* t = o.components[k].type; t && !kind; t = t->base) kind = t->name == typeName;
+        if (!kind) continue;
+        PlannedComponent neighbour(planner_, object_, static_cast<int>(k));
+        if (neighbour.type().field(field)) out.push_back(neighbour.value(field));
+    }
+    return out;
 }
 
 void PlannedComponent::error(const std::string& field, const std::string& message) const {

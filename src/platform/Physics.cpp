@@ -132,6 +132,19 @@ std::vector<Collider*> Physics::overlapSphere(Vec3 center, float radius, bool hi
     return backend_->overlapSphere(center, radius, hitTriggers);
 }
 
+std::vector<RaycastHit> Physics::sphereCastAll(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                               bool hitTriggers) {
+    std::vector<RaycastHit> out;
+    sphereCastAll(origin, radius, direction, maxDistance, hitTriggers, out);
+    return out;
+}
+
+void Physics::sphereCastAll(Vec3 origin, float radius, Vec3 direction, float maxDistance, bool hitTriggers,
+                            std::vector<RaycastHit>& out) {
+    out.clear();
+    if (backend_) backend_->sphereCastAllInto(origin, radius, direction, maxDistance, hitTriggers, out);
+}
+
 namespace {
 
 // Calls f on every component of the object, as long as the object stays active.

@@ -143,6 +143,11 @@ public:
         out = raycastAll(origin, direction, maxDistance, hitTriggers);
     }
     virtual std::vector<Collider*> overlapSphere(Vec3 center, float radius, bool hitTriggers) = 0;
+    // Every collider a sphere of `radius` touches when swept from `origin` along `direction`, up
+    // to `maxDistance`, nearest first: the distance is how far the sphere's centre got. A collider
+    // the sphere overlaps at the start is reported at distance 0. None without a backend of sweeps.
+    // Into `out` (cleared first), so that a camera's sweep every frame allocates nothing.
+    virtual void sphereCastAllInto(Vec3, float, Vec3, float, bool, std::vector<RaycastHit>& out) { out.clear(); }
 };
 
 class Physics {
@@ -161,6 +166,11 @@ public:
     // Every hit into `out` (cleared first), nearest first: for callers that query every frame.
     void raycastAll(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers, std::vector<RaycastHit>& out);
     std::vector<Collider*> overlapSphere(Vec3 center, float radius, bool hitTriggers = false);
+    // A sphere swept along a line (see PhysicsBackend::sphereCastAll): every collider it meets.
+    std::vector<RaycastHit> sphereCastAll(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                          bool hitTriggers = false);
+    void sphereCastAll(Vec3 origin, float radius, Vec3 direction, float maxDistance, bool hitTriggers,
+                       std::vector<RaycastHit>& out);
 
     // Callbacks to every component of the receiving object (enabled or not), while it is active.
     // Trigger callbacks go to the trigger's object; a disabled trigger collider sends nothing.

@@ -27,6 +27,9 @@ void VehicleController::reflect(TypeBuilder<VehicleController>& t) {
         .field("maxReverseSpeed", &VehicleController::maxReverseSpeed)
         .field("coastDeceleration", &VehicleController::coastDeceleration)
         .field("steerAtTopSpeed", &VehicleController::steerAtTopSpeed)
+        .field("motorPower", &VehicleController::motorPower)
+        .field("maxCornering", &VehicleController::maxCornering)
+        .field("steerSpeed", &VehicleController::steerSpeed)
         .field("driver", &VehicleController::driver);
 }
 

@@ -24,9 +24,15 @@
 // Holding brakes grip like static friction: a held vehicle stays put on a slope as long as its
 // brake force on the grounded wheels can take the pull of gravity.
 // Handling: with a driver and neither throttle nor brake the vehicle coasts down at
-// `coastDeceleration` (rolling resistance and engine braking together); the steering angle eases
-// off with speed, down to `steerAtTopSpeed` of `maxSteerAngle` at `maxSpeed`; in reverse the
-// motor stops pushing beyond `maxReverseSpeed`.
+// `coastDeceleration` (rolling resistance and engine braking together); in reverse the motor
+// stops pushing beyond `maxReverseSpeed`. The motor pushes with `motorForce` a wheel from a
+// standstill, and with no more than `motorPower` in all once under way, so that it pulls away at
+// once and gathers speed the faster it goes the more slowly (as an engine through its gears).
+// The steering angle eases off with speed, down to `steerAtTopSpeed` of `maxSteerAngle` at
+// `maxSpeed`, and never asks for more sideways acceleration than `maxCornering`, so that full lock
+// at speed turns hard without the tail stepping out. The wheels turn towards the steering input
+// at `steerSpeed` (a whole lock, centre to full, in 1 / steerSpeed seconds) and come back to the
+// centre twice as fast.
 
 #include "platform/Component.h"
 #include "platform/Handle.h"
@@ -44,6 +50,9 @@ public:
     float maxReverseSpeed = 8.0f;    // metres per second backwards
     float coastDeceleration = 3.0f;  // metres per second per second with no throttle and no brake
     float steerAtTopSpeed = 0.35f;   // the share of maxSteerAngle left at maxSpeed
+    float motorPower = 0.0f;         // watts for all driven wheels together; 0: no limit
+    float maxCornering = 0.0f;       // metres per second per second sideways at full lock; 0: no limit
+    float steerSpeed = 0.0f;         // whole locks per second the wheels turn; 0: at once
     Ref<GameObject> driver;       // who drives; absent: nobody, the vehicle holds
 
     bool hasDriver() const;
@@ -59,9 +68,12 @@ public:
     // (metres per second, negative when reversing) and how many wheels touch the ground.
     float speed() const { return speed_; }
     int groundedWheels() const { return groundedWheels_; }
-    void setMeasured(float speed, int groundedWheels) {
+    // The angle of the steering wheels at the last physics step, degrees (positive to the right).
+    float steerAngle() const { return steerAngle_; }
+    void setMeasured(float speed, int groundedWheels, float steerAngle = 0.0f) {
         speed_ = speed;
         groundedWheels_ = groundedWheels;
+        steerAngle_ = steerAngle;
     }
 
     static void reflect(TypeBuilder<VehicleController>& t);
@@ -70,6 +82,7 @@ private:
     float throttle_ = 0.0f, brake_ = 0.0f, steer_ = 0.0f;
     float speed_ = 0.0f;
     int groundedWheels_ = 0;
+    float steerAngle_ = 0.0f;
 };
 
 // Optional settings of one wheel, on a child of "Wheel Colliders".

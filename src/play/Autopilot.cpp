@@ -32,7 +32,7 @@ float Autopilot::remaining(Vec3 position) const {
     return d;
 }
 
-Autopilot::Walk Autopilot::walk(Vec3 position, float viewYaw, float radius) {
+Autopilot::Walk Autopilot::walk(Vec3 position, float viewYaw, float radius, float reaction) {
     Walk out;
     if (path_.empty() || flat(goal() - position).length() <= radius) return out;
     advance(position, 1.0f);
@@ -42,15 +42,25 @@ Autopilot::Walk Autopilot::walk(Vec3 position, float viewYaw, float radius) {
     out.move = {inView.x, inView.z};
     // Turn the camera towards the way, a few degrees a frame, so the walk is forwards.
     float off = std::atan2(inView.x, inView.z) * kRadToDeg;
-    if (std::fabs(off) > 20.0f) out.look.x = std::clamp(off * 0.2f, -6.0f, 6.0f);
+    if (reaction <= 0.0f) {
+        if (std::fabs(off) > 20.0f) out.look.x = std::clamp(off * 0.2f, -6.0f, 6.0f);
+    } else if (std::fabs(off) > 35.0f) {
+        // With a late hand, a quick turn would swing past the way and back: turn gently, and only
+        // when the way is well off to the side (the stick walks there anyway).
+        out.look.x = std::clamp(off * std::min(0.2f, 1.0f / (60.0f * reaction)), -1.5f, 1.5f);
+    }
     out.run = remaining(position) > 12.0f && inView.z > 0.7f;
     return out;
 }
 
-Autopilot::Drive Autopilot::drive(const Transform& vehicle, float speed, float wantSpeed, float radius, float ahead) {
+Autopilot::Drive Autopilot::drive(const Transform& vehicle, float speed, float wantSpeed, float radius, float ahead,
+                                  float reaction) {
     Drive out;
     Vec3 position = vehicle.position();
-    float toGoal = path_.empty() ? 0.0f : remaining(position);
+    // What the vehicle covers before the inputs take effect is ground already used up.
+    float late = std::fabs(speed) * std::max(reaction, 0.0f);
+    float toGoal = path_.empty() ? 0.0f : remaining(position) - late;
+    ahead -= late;
     if (path_.empty() || (flat(goal() - position).length() <= radius && next_ + 1 >= path_.size())) {
         out.move = {0.0f, speed > 0.5f ? -1.0f : 0.0f};
         out.handbrake = true;

@@ -31,7 +31,9 @@ public:
     };
     // On foot at `position`, the camera's heading `viewYaw` (degrees): the inputs that walk along
     // the way, turning the view round to it as a player would. Nothing once within `radius`.
-    Walk walk(Vec3 position, float viewYaw, float radius);
+    // `reaction` (seconds) is how late the inputs take effect: the view is turned gently then, so
+    // that it does not swing past the way.
+    Walk walk(Vec3 position, float viewYaw, float radius, float reaction = 0.0f);
 
     struct Drive {
         Axis2 move;          // x steer, y throttle (> 0) or brake and reverse (< 0)
@@ -39,8 +41,11 @@ public:
     };
     // At the wheel of the vehicle with that pose and forward speed (m/s): the inputs that drive
     // along the way at up to `wantSpeed` and stop within `radius` of the goal. `ahead` is the
-    // free distance straight ahead (metres), from an obstacle ray.
-    Drive drive(const Transform& vehicle, float speed, float wantSpeed, float radius, float ahead);
+    // free distance straight ahead (metres), from an obstacle ray. `reaction` (seconds) is how
+    // late the inputs take effect: the vehicle covers that much more ground before it answers, so
+    // the autopilot brakes and steers that much earlier, as a person learns to.
+    Drive drive(const Transform& vehicle, float speed, float wantSpeed, float radius, float ahead,
+                float reaction = 0.0f);
 
     // The distance along the ground from `position` to the goal, corner by corner.
     float remaining(Vec3 position) const;

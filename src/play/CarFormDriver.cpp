@@ -12,6 +12,7 @@ void CarFormDriver::onEnable() {
     if (VehicleController* v = gameObject().getComponent<VehicleController>()) {
         v->driver = &gameObject();
         v->setInput(0.0f, 0.0f, 0.0f);
+        drive_ = {};
     }
 }
 
@@ -23,7 +24,8 @@ void CarFormDriver::onDisable() {
 }
 
 void CarFormDriver::update() {
-    if (VehicleController* v = gameObject().getComponent<VehicleController>()) driveFromInput(*v, world().service<Input>());
+    if (VehicleController* v = gameObject().getComponent<VehicleController>())
+        driveFromInput(*v, world().service<Input>(), drive_, world().time().deltaTime());
 }
 
 void CarFormDriver::reflect(TypeBuilder<CarFormDriver>&) {}

@@ -6,6 +6,7 @@
 //     Wheel Colliders ...
 
 #include "platform/Component.h"
+#include "play/DriveInput.h"
 
 namespace mb {
 
@@ -15,6 +16,9 @@ public:
     void onDisable() override;
     void update() override;
     static void reflect(TypeBuilder<CarFormDriver>& t);
+
+private:
+    DriveState drive_;
 };
 
 }  // namespace mb

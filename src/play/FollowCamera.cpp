@@ -24,19 +24,60 @@ float headingOf(const Transform& t) {
     return std::atan2(f.x, f.z) * kRadToDeg;
 }
 
+// The camera that showed last: the next one to show takes its view over.
+Ref<FollowCamera>& lastCamera() {
+    static Ref<FollowCamera> last;
+    return last;
+}
+
+bool partOf(const Collider& c, const GameObject* o) {
+    return o && (&c.gameObject() == o || c.transform().isChildOf(o->transform()));
+}
+
+// How wide a collider is across the ground, metres (its smaller horizontal extent).
+float widthOf(const Collider& c) {
+    Vec3 s = c.transform().lossyScale();
+    if (auto* box = dynamic_cast<const BoxCollider*>(&c))
+        return std::min(std::fabs(box->size.x * s.x), std::fabs(box->size.z * s.z));
+    if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) return 2.0f * sphere->radius * std::fabs(s.x);
+    if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c))
+        return capsule->direction == 1 ? 2.0f * capsule->radius * std::fabs(s.x) : capsule->height * std::fabs(s.x);
+    return 1e9f;
+}
+
 }  // namespace
 
 void FollowCamera::follow(GameObject* object, float newDistance, float newHeight) {
     target = object;
     distance = newDistance;
     height = newHeight;
-    idle_ = std::max(recenterDelay, vehicleRecenterDelay);  // swing round behind the new object
+    idle_ = vehicleRecenterDelay;  // a vehicle: swing round behind it at once
     tracked_ = false;
     lead_ = 0.0f;
 }
 
+float FollowCamera::lowestPitch() const {
+    // The camera sits sin(pitch) * distance above the focus, which is `height` above the feet.
+    float d = std::max(distance, 0.1f);
+    float least = std::asin(std::clamp((shoulder - height) / d, -1.0f, 1.0f)) * kRadToDeg;
+    return std::min(std::max(minPitch, least), maxPitch);
+}
+
+void FollowCamera::onEnable() {
+    FollowCamera* before = lastCamera().get();
+    if (before && before != this) {
+        yaw_ = before->yaw_;
+        pitch = before->pitch;
+        headed_ = true;
+    }
+    lastCamera() = this;
+}
+
+void FollowCamera::onDisable() { fade_.clear(); }
+
 void FollowCamera::start() {
-    if (GameObject* t = target.get()) yaw_ = headingOf(t->transform());
+    if (GameObject* t = target.get(); t && !headed_) yaw_ = headingOf(t->transform());
+    pitch = std::clamp(pitch, lowestPitch(), maxPitch);
     place(0.0f);
 }
 
@@ -47,11 +88,11 @@ void FollowCamera::lateUpdate() {
     if (looked) {
         idle_ = 0.0f;
         yaw_ += look.x * sensitivity;
-        pitch = std::clamp(pitch - look.y * sensitivity, minPitch, maxPitch);
+        pitch = pitch - look.y * sensitivity;
     }
-    GameObject* t = target.get();
-    if (!t && !looked) idle_ += dt;
-    if (t) {
+    pitch = std::clamp(pitch, lowestPitch(), maxPitch);
+    if (GameObject* t = target.get(); t && t->getComponent<VehicleController>()) {
+        // Behind a vehicle: swing round behind its heading once it has moved for a moment.
         float heading = headingOf(t->transform());
         Vec3 position = t->transform().position();
         float gameDt = world().time().deltaTime();
@@ -66,41 +107,56 @@ void FollowCamera::lateUpdate() {
             lastHeading_ = heading;
             tracked_ = true;
         }
-        bool vehicle = t->getComponent<VehicleController>() != nullptr;
-        float delay = vehicle ? vehicleRecenterDelay : recenterDelay;
-        if (vehicle && gameDt > 0.0f) {
+        if (gameDt > 0.0f) {
             float wanted = std::clamp(turnRate * lookAhead, -maxLookAhead, maxLookAhead);
             lead_ += (wanted - lead_) * (1.0f - std::exp(-3.0f * gameDt));
-        } else if (!vehicle) {
-            lead_ = 0.0f;
         }
-        // The time without look input counts while the object moves: standing, the view stays put.
         if (!looked && speed > movingSpeed) idle_ += dt;
-        if (recenterDelay > 0.0f && idle_ >= delay && speed > movingSpeed) {
+        if (idle_ >= vehicleRecenterDelay && speed > movingSpeed) {
             float d = angleDelta(yaw_, heading + lead_);
             float stepMax = recenterSpeed * dt;
             yaw_ += std::clamp(d, -stepMax, stepMax);
         }
+    } else {
+        // On foot the view turns with the look axis only.
+        lead_ = 0.0f;
+        tracked_ = false;
     }
     yaw_ = std::fmod(yaw_, 360.0f);
     place(dt);
 }
 
+bool FollowCamera::solidInTheWay(const Collider& c) const {
+    if (c.isTrigger || partOf(c, target.get())) return false;
+    return widthOf(c) >= thinWidth;
+}
+
 void FollowCamera::place(float dt) {
     GameObject* t = target.get();
     if (!t) return;
-    Vec3 wanted = t->transform().position() + Vec3{0.0f, height, 0.0f};
-    // The focus trails the object a little, so that its jolts don't shake the view.
+    Vec3 feet = t->transform().position();
+    Vec3 wanted = feet + Vec3{0.0f, height, 0.0f};
+    // Across the ground the focus stays on the object, so the distance holds at any speed; up and
+    // down it trails a little, so that jolts and jumps don't shake the view.
     float k = placed_ && dt > 0.0f ? 1.0f - std::exp(-sharpness * dt) : 1.0f;
-    focus_ = placed_ ? focus_ + (wanted - focus_) * k : wanted;
+    focus_ = placed_ ? Vec3{wanted.x, focus_.y + (wanted.y - focus_.y) * k, wanted.z} : wanted;
     placed_ = true;
 
     Quat orbit = Quat::euler(pitch, yaw_, 0.0f);
     Vec3 back = orbit * Vec3{0.0f, 0.0f, -1.0f};
     float reach = distance;
-    if (auto hit = world().physics().raycast(focus_, back, distance)) reach = std::max(hit->distance - 0.3f, 0.5f);
-    transform().setPosition(focus_ + back * reach);
+    world().physics().sphereCastAll(focus_, radius, back, distance, false, hits_);
+    for (const RaycastHit& hit : hits_) {
+        if (!hit.collider || !solidInTheWay(*hit.collider)) continue;
+        reach = std::max(hit.distance, 0.3f);
+        break;
+    }
+    Vec3 eye = focus_ + back * reach;
+    eye.y = std::max(eye.y, feet.y + std::min(shoulder, height));
+    transform().setPosition(eye);
     transform().setRotation(orbit);
+    fade_.width = thinWidth;
+    fade_.update(world(), eye, focus_);
 }
 
 void FollowCamera::reflect(TypeBuilder<FollowCamera>& t) {
@@ -110,9 +166,11 @@ void FollowCamera::reflect(TypeBuilder<FollowCamera>& t) {
         .field("pitch", &FollowCamera::pitch)
         .field("minPitch", &FollowCamera::minPitch)
         .field("maxPitch", &FollowCamera::maxPitch)
+        .field("shoulder", &FollowCamera::shoulder)
+        .field("radius", &FollowCamera::radius)
+        .field("thinWidth", &FollowCamera::thinWidth)
         .field("sensitivity", &FollowCamera::sensitivity)
         .field("sharpness", &FollowCamera::sharpness)
-        .field("recenterDelay", &FollowCamera::recenterDelay)
         .field("recenterSpeed", &FollowCamera::recenterSpeed)
         .field("movingSpeed", &FollowCamera::movingSpeed)
         .field("vehicleRecenterDelay", &FollowCamera::vehicleRecenterDelay)

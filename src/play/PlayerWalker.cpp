@@ -37,16 +37,21 @@ void PlayerWalker::update() {
     bool backwards = move.y < kBackThreshold && std::fabs(move.x) <= -move.y;
     running_ = !backwards && input.held(Action::Run);
     motor->speed = walkSpeed_ * (running_ ? runFactor : 1.0f);
+    Quat view = camera ? camera->heading() : Quat::euler(0.0f, transform().eulerAngles().y, 0.0f);
+    Vec3 facing = transform().forward();
+    // How far `way` lies to the right of where the robot faces (degrees), and the turn towards it.
+    auto offFacing = [&](Vec3 way) {
+        return std::atan2(way.x * facing.z - way.z * facing.x, way.x * facing.x + way.z * facing.z) * kRadToDeg;
+    };
+    auto turnTo = [&](float off) { return std::clamp(off / std::max(turnAngle, 1.0f), -1.0f, 1.0f); };
     if (backwards) {
-        motor->setInput(move.y * backFactor, move.x * backFactor, 0.0f);
+        // Back along the view: the robot faces the way the camera looks and steps back towards it.
+        motor->setInput(move.y * backFactor, move.x * backFactor, turnTo(offFacing(view * Vec3{0.0f, 0.0f, 1.0f})));
         return;
     }
-    Quat view = camera ? camera->heading() : Quat::euler(0.0f, transform().eulerAngles().y, 0.0f);
     Vec3 way = view * Vec3{move.x, 0.0f, move.y};
-    Vec3 facing = transform().forward();
-    float off = std::atan2(way.x * facing.z - way.z * facing.x, way.x * facing.x + way.z * facing.z) * kRadToDeg;
-    // off > 0: the way lies to the right of where the robot faces.
-    float turn = std::clamp(off / std::max(turnAngle, 1.0f), -1.0f, 1.0f);
+    float off = offFacing(way);
+    float turn = turnTo(off);
     float forward = amount * std::max(0.0f, std::cos(off * kDegToRad));
     motor->setInput(forward, 0.0f, turn);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Walking the robot or the beast by the move axis, relative to the view: pushing the stick (or W)
 // walks towards where the camera looks, and the character turns to face the way it goes. Pulling
-// back (S) walks backwards: the character keeps its heading and steps back, sideways input
-// sidesteps, so neither the body nor the camera turns. The run action (Shift, the left stick's
+// back (S) walks backwards along the view: the character faces the way the camera looks (it
+// already does, unless the player walked off to a side) and steps back towards the camera,
+// sideways input sidesteps, and the camera does not turn. The run action (Shift, the left stick's
 // button) runs at `runFactor` times the walking speed; the jump action jumps.
 // Feeds the CharacterMotor on the same object; its `speed` is the walking speed.
 

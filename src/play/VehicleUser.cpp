@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/Input.h"
 #include "platform/Minimap.h"
@@ -83,9 +84,12 @@ bool VehicleUser::enter(VehicleController& v) {
     GameObject* p = player.get();
     if (!p || driving()) return false;
     vehicle_ = &v;
+    drive_ = {};
     v.driver = p;
     v.setInput(0.0f, 0.0f, 0.0f);
     p->setActive(false);
+    enteredAt_ = v.transform().position();
+    world().log().info("vehicle: the player gets into " + v.gameObject().name() + " at " + toString(enteredAt_));
     playSound(world(), "door", v.transform().position());
     if (FollowCamera* cam = camera.get()) {
         walkingDistance_ = cam->distance;
@@ -103,6 +107,10 @@ void VehicleUser::exit() {
     if (!v || !p) return;
     v->setInput(0.0f, 1.0f, 0.0f);
     v->driver.reset();
+    char moved[32];
+    std::snprintf(moved, sizeof moved, "%.2f", distance(v->transform().position(), enteredAt_));
+    world().log().info("vehicle: the player gets out of " + v->gameObject().name() + " at " +
+                       toString(v->transform().position()) + ", " + moved + " m from where they got in");
 
     // Beside the driver's door first; then the other side, behind, ahead.
     const Transform& t = v->transform();
@@ -158,7 +166,7 @@ void VehicleUser::update() {
     }
     updatePrompt(inReach);
     if (!v) return;
-    driveFromInput(*v, input);
+    driveFromInput(*v, input, drive_, world().time().deltaTime());
 }
 
 void VehicleUser::reflect(TypeBuilder<VehicleUser>& t) {

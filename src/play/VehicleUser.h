@@ -18,6 +18,8 @@
 
 #include "platform/Component.h"
 #include "platform/Handle.h"
+#include "platform/Math.h"
+#include "play/DriveInput.h"
 
 namespace mb {
 
@@ -55,6 +57,8 @@ private:
     void updatePrompt(VehicleController* inReach);
 
     Ref<VehicleController> vehicle_;
+    DriveState drive_;
+    Vec3 enteredAt_;  // where the vehicle stood when the player got in (for the log)
     Ref<VehicleController> inReach_;  // looked up every kPromptInterval seconds for the prompt
     float sinceLook_ = 1e9f;
     float walkingDistance_ = 7.0f;

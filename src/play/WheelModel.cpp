@@ -14,7 +14,7 @@ void WheelModel::lateUpdate() {
     float steerDegrees = 0.0f;
     if (w->steers)
         if (VehicleController* v = w->gameObject().getComponentInParent<VehicleController>())
-            steerDegrees = v->steer() * v->maxSteerAngle;
+            steerDegrees = v->steerAngle();
     // Steering turns the wheel about the vehicle's up axis; the spin turns it about its own axle,
     // which for the laid-down cylinder is its own y.
     transform().setLocalRotation(Quat::euler(0.0f, steerDegrees, 0.0f) * rest_ * Quat::euler(0.0f, w->spin(), 0.0f));

@@ -105,15 +105,20 @@ TEST(ScenarioFile, ReadsEveryCommand) {
         "expect sound * > 0\n"
         "expect scene == gameplay\n"
         "expect log contains \"level 3\"\n"
+        "mark @truck\n"
+        "expect travelled @truck >= 1.5\n"
+        "expect slip @truck < 10\n"
+        "autopilot human 3\n"
+        "autopilot exact\n"
         "log !contains \"error\"\n";
     Scenario s = parseScenario(text, "all.txt");
     for (const ScenarioProblem& p : s.problems) ADD_FAILURE() << "line " << p.line << ": " << p.message;
-    ASSERT_EQ(s.steps.size(), 46u);
+    ASSERT_EQ(s.steps.size(), 51u);
     EXPECT_EQ(s.steps.front().line, 2);
     EXPECT_EQ(s.steps.front().text, "seed 42");
     EXPECT_FALSE(s.steps.front().expectation);
     EXPECT_TRUE(s.steps.back().expectation);
-    EXPECT_EQ(s.steps.back().line, 47);
+    EXPECT_EQ(s.steps.back().line, 52);
     EXPECT_EQ(s.steps[30].text, "expect text Canvas/Cash == \"1500\"");
 }
 
@@ -201,6 +206,12 @@ TEST(ScenarioFile, NamesEachBadLineAndWhatIsWrong) {
         {"expect scene < gameplay", "< compares numbers only"},
         {"expect log == \"x\"", "the log is checked with contains or !contains"},
         {"log has \"x\"", "log: \"has\" is not a comparison"},
+        {"mark", "mark: usage: mark OBJECT"},
+        {"expect travelled @truck > far", "the expected value must be a number"},
+        {"autopilot", "usage: autopilot human [SEED] | autopilot exact"},
+        {"autopilot clumsy", "usage: autopilot human [SEED] | autopilot exact"},
+        {"autopilot exact 3", "usage: autopilot human [SEED] | autopilot exact"},
+        {"autopilot human -1", "the seed must be a whole number of 0 or more, not \"-1\""},
     };
     for (const Case& c : cases) {
         Scenario s = parseScenario(std::string("frames 1\n") + c.line + "\n", "bad.txt");

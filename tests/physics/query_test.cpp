@@ -100,6 +100,28 @@ TEST_F(Query, OverlapSphereFindsWhatItTouches) {
     EXPECT_TRUE(physics().overlapSphere({0, 0, 7.5f}, 0.9f).empty());
 }
 
+TEST_F(Query, ASweptSphereMeetsEverySolidColliderNearestFirst) {
+    // The sphere of radius 0.5 touches "near" (its face at z 4) when its centre is at z 3.5.
+    auto hits = physics().sphereCastAll({0, 0, 0}, 0.5f, {0, 0, 1}, 20.0f);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].collider->gameObject().name(), "near");
+    EXPECT_NEAR(hits[0].distance, 3.5f, 0.02f);
+    EXPECT_EQ(hits[1].collider->gameObject().name(), "far");
+    EXPECT_NEAR(hits[1].distance, 8.5f, 0.02f);
+    // Passing beside a box closer than its radius still meets it; farther off, not.
+    EXPECT_EQ(physics().sphereCastAll({1.4f, 0, 0}, 0.5f, {0, 0, 1}, 20.0f).size(), 2u);
+    EXPECT_TRUE(physics().sphereCastAll({1.6f, 0, 0}, 0.5f, {0, 0, 1}, 20.0f).empty());
+    // Starting inside something, that is met at once; triggers only on request.
+    auto inside = physics().sphereCastAll({0, 0, 5}, 0.5f, {0, 0, 1}, 20.0f);
+    ASSERT_FALSE(inside.empty());
+    EXPECT_EQ(inside[0].collider->gameObject().name(), "near");
+    EXPECT_EQ(inside[0].distance, 0.0f);
+    auto withTriggers = physics().sphereCastAll({0, 0, 0}, 0.5f, {0, 0, 1}, 20.0f, true);
+    ASSERT_EQ(withTriggers.size(), 3u);
+    EXPECT_EQ(withTriggers[0].collider->gameObject().name(), "sensor");
+    EXPECT_TRUE(physics().sphereCastAll({0, 0, 0}, 0.5f, {0, 0, 0}, 20.0f).empty()) << "no direction";
+}
+
 TEST_F(Query, DisabledCollidersAreNotFound) {
     world.find("near")->getComponent<BoxCollider>()->setEnabled(false);
     auto hit = physics().raycast({0, 0, 0}, {0, 0, 1});

@@ -128,6 +128,25 @@ TEST_F(InputTest, APressAndReleaseBetweenTwoFramesIsNotLost) {
     EXPECT_EQ(edges(Action::Jump), (Edges{true, false, true}));
 }
 
+TEST_F(InputTest, AKeyHeldQuietlyIsHeldWithoutAPress) {
+    // The key that brought a paused window back: Space does not jump, W moves while held.
+    input.holdKeyQuietly(Key::Space);
+    input.holdKeyQuietly(Key::W);
+    frame();
+    EXPECT_EQ(edges(Action::Jump), (Edges{false, true, false}));
+    EXPECT_FLOAT_EQ(input.move().y, 1.0f);
+    input.setKey(Key::Space, false);
+    input.setKey(Key::W, false);
+    frame();
+    EXPECT_EQ(edges(Action::Jump), (Edges{false, false, true}));
+    EXPECT_FLOAT_EQ(input.move().y, 0.0f);
+    // A key already down stays as it was.
+    input.setKey(Key::Space, true);
+    input.holdKeyQuietly(Key::Space);
+    frame();
+    EXPECT_EQ(edges(Action::Jump), (Edges{true, true, false}));
+}
+
 TEST_F(InputTest, TheWheelTapsItsAction) {
     input.addMouseWheel(-1);
     frame();
@@ -364,6 +383,51 @@ TEST(InputNames, EveryNameReadsBack) {
         EXPECT_EQ(actionFromName(actionName(static_cast<Action>(a))), static_cast<Action>(a));
     for (int k = 0; k < kKeyCount; ++k) EXPECT_EQ(keyFromName(keyName(static_cast<Key>(k))), static_cast<Key>(k));
     EXPECT_EQ(actionFromName("Jump"), std::nullopt);  // names are exact
+}
+
+// What the game read is what a replay plays back: the frame's state goes out whole and comes back
+// the same, whatever the devices do meanwhile.
+TEST_F(InputTest, AFrameAsReadPlaysBackTheSame) {
+    input.setKey(Key::Space, true);
+    input.setKey(Key::W, true);
+    input.setMouseButton(MouseButton::Left, true);
+    input.addMouseMotion(4.0f, -2.0f);
+    frame();
+    const InputFrame read = input.frame();
+    EXPECT_TRUE(read.held & (1u << static_cast<int>(Action::Jump)));
+    EXPECT_TRUE(read.pressed & (1u << static_cast<int>(Action::Fire)));
+    EXPECT_EQ(read.controlsPressed, (std::vector<ButtonSource>{key(Key::Space), key(Key::W), mouse(MouseButton::Left)}));
+    frame();
+    EXPECT_TRUE(input.frame().controlsPressed.empty());  // the presses were the frame before's
+
+    input.setPlayback(true);
+    input.setKey(Key::Space, false);  // the devices are not read
+    input.play(read);
+    frame();
+    EXPECT_EQ(input.frame(), read);
+    EXPECT_TRUE(input.pressed(Action::Fire));
+    EXPECT_EQ(input.look(), read.axes[1]);
+    frame();  // nothing played: nothing held
+    EXPECT_FALSE(input.held(Action::Jump));
+}
+
+// While the Controls panel waits for a key nothing reaches the game, and the key that answered it
+// does not press anything when the waiting ends while it is still held.
+TEST_F(InputTest, ListeningTakesTheKeyAndItDoesNotPressAfterwards) {
+    input.setListening(true);
+    input.setKey(Key::Space, true);
+    frame();
+    EXPECT_FALSE(input.pressed(Action::Jump));
+    EXPECT_EQ(input.controlsPressed(), (std::vector<ButtonSource>{key(Key::Space)}));
+    input.setListening(false);
+    frame();  // still held
+    EXPECT_FALSE(input.pressed(Action::Jump));
+    EXPECT_FALSE(input.held(Action::Jump));
+    input.setKey(Key::Space, false);
+    frame();
+    input.setKey(Key::Space, true);
+    frame();
+    EXPECT_TRUE(input.pressed(Action::Jump));
 }
 
 // Reads the jump action in its update, as a game component would.

@@ -1,6 +1,8 @@
 // Free play around the missions, headless: the follow camera, walking relative to the view, and
 // getting into a truck, driving it and getting out again. Without a physics backend nothing moves
 // by itself, so the tests look at what the components ask of the motor and the vehicle.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "platform/Animator.h"
@@ -14,6 +16,8 @@
 #include "platform/Reflection.h"
 #include "platform/VehicleController.h"
 #include "platform/World.h"
+#include "platform/Material.h"
+#include "platform/Renderer.h"
 #include "play/FollowCamera.h"
 #include "play/MoveAnimation.h"
 #include "play/Placement.h"
@@ -106,7 +110,8 @@ TEST_F(PlayFixture, TheMoveAxisDrivesTheTruck) {
     } cases[] = {
         {{0.5f, 1.0f}, 0.0f, 1.0f, 0.0f, 0.5f},    // forward, steering right
         {{0.0f, -1.0f}, 6.0f, 0.0f, 1.0f, 0.0f},   // pulling back while rolling: brakes
-        {{0.0f, -1.0f}, 0.2f, -1.0f, 0.0f, 0.0f},  // nearly stopped: reverses
+        {{0.0f, -1.0f}, 0.2f, 0.0f, 1.0f, 0.0f},   // stopped: holds on the brake a moment
+        {{0.0f, 1.0f}, -2.0f, 0.0f, 1.0f, 0.0f},   // pushing on while rolling backwards: brakes
         {{-1.0f, 0.0f}, 3.0f, 0.0f, 0.0f, -1.0f},  // coasting, steering left
     };
     for (const Case& c : cases) {
@@ -117,6 +122,14 @@ TEST_F(PlayFixture, TheMoveAxisDrivesTheTruck) {
         EXPECT_FLOAT_EQ(vehicle->brake(), c.brake) << c.move.x << "," << c.move.y;
         EXPECT_FLOAT_EQ(vehicle->steer(), c.steer) << c.move.x << "," << c.move.y;
     }
+    // Held down at a standstill for 0.4 s, it reverses.
+    vehicle->setMeasured(0.1f, 4);
+    input().setAxis(Axis::Move, {0.0f, -1.0f});
+    for (int i = 0; i < 22; ++i) frame();
+    EXPECT_FLOAT_EQ(vehicle->brake(), 1.0f) << "still holding";
+    for (int i = 0; i < 2; ++i) frame();
+    EXPECT_FLOAT_EQ(vehicle->throttle(), -1.0f) << "reversing";
+    EXPECT_FLOAT_EQ(vehicle->brake(), 0.0f);
 }
 
 TEST_F(PlayFixture, GettingOutPutsTheRobotBesideTheTruck) {
@@ -174,24 +187,82 @@ TEST_F(PlayFixture, TheCameraOrbitsWithTheLookAxisAndKeepsItsDistance) {
     Vec3 f = cam.forward();
     EXPECT_GT(f.x, 0.8f);
 
-    // Left alone while the robot stands, it stays where the player put it.
+    // Left alone, on foot, it stays where the player put it, standing or walking: the walker goes
+    // where the view points, so a view that chased the walker would walk it in a circle.
     for (int i = 0; i < 60 * 5; ++i) frame();
     EXPECT_NEAR(follow->yaw(), 90.0f, 1e-3f);
-    // Once the robot has moved for a while, it swings back behind it.
     for (int i = 0; i < 60 * 5; ++i) {
         robot->transform().setPosition(robot->transform().position() + Vec3{0, 0, 0.05f});
         frame();
     }
-    EXPECT_NEAR(follow->yaw(), 0.0f, 0.5f);
+    EXPECT_NEAR(follow->yaw(), 90.0f, 1e-3f);
 }
 
-TEST_F(PlayFixture, LookingUpAndDownStopsAtTheLimits) {
+TEST_F(PlayFixture, BehindAVehicleTheCameraSwingsRoundOnceItMoves) {
+    input().tap(Action::Vehicle);
+    frame();
+    ASSERT_EQ(follow->target.get(), truck);
+    input().setAxis(Axis::Look, {-90, 0});  // the player looks along -x; the truck faces +x
+    frame();
+    input().setAxis(Axis::Look, {0, 0});
+    float looked = follow->yaw();
+    for (int i = 0; i < 60 * 2; ++i) frame();
+    EXPECT_NEAR(follow->yaw(), looked, 1e-3f) << "standing, the view stays";
+    for (int i = 0; i < 60 * 3; ++i) {
+        truck->transform().setPosition(truck->transform().position() + Vec3{0.1f, 0, 0});
+        frame();
+    }
+    EXPECT_NEAR(std::remainder(follow->yaw() - 90.0f, 360.0f), 0.0f, 0.5f) << "driving, it swings round behind";
+}
+
+TEST_F(PlayFixture, ALampPostBetweenTheCameraAndTheRobotIsFadedUntilItIsOutOfTheWay) {
+    auto metal = std::make_shared<Material>("metal", Color{0.5f, 0.5f, 0.5f, 1.0f});
+    MeshRenderer *pole = nullptr, *head = nullptr, *wall = nullptr;
+    GameObject* lamp = nullptr;
+    {
+        World::BuildScope scope(world);
+        lamp = &world.createObject("Lamp");
+        lamp->transform().setPosition({0, 0, -3});  // behind the robot, which the camera looks at from -z
+        GameObject& p = world.createObject("Pole", lamp);
+        p.transform().setLocalPosition({0, 2.5f, 0});
+        pole = &p.addComponent<MeshRenderer>();
+        pole->mesh = Primitive::Cylinder;
+        pole->size = {0.2f, 5, 0.2f};
+        pole->material = metal;
+        GameObject& h = world.createObject("Light", lamp);
+        h.transform().setLocalPosition({0, 5.1f, 0});
+        head = &h.addComponent<MeshRenderer>();
+        head->size = {0.6f, 0.25f, 0.6f};
+        head->material = metal;
+        GameObject& w = world.createObject("Wall");  // wide: not a thin thing
+        w.transform().setPosition({0, 2, -4});
+        wall = &w.addComponent<MeshRenderer>();
+        wall->size = {6, 4, 0.3f};
+        wall->material = metal;
+    }
+    frame();
+    EXPECT_TRUE(follow->fade().faded(*pole));
+    EXPECT_TRUE(follow->fade().faded(*head)) << "the lamp's head goes with its post";
+    EXPECT_FALSE(follow->fade().faded(*wall));
+    ASSERT_TRUE(pole->material);
+    EXPECT_LE(pole->material->color.a, 0.3f);
+    EXPECT_EQ(metal->color.a, 1.0f) << "the shared material itself is untouched";
+    lamp->transform().setPosition({6, 0, -3});
+    frame();
+    EXPECT_FALSE(follow->fade().faded(*pole));
+    EXPECT_EQ(pole->material, metal);
+    EXPECT_EQ(head->material, metal);
+}
+
+TEST_F(PlayFixture, LookingUpAndDownStopsAtTheLimitsAndNeverBelowTheShoulders) {
     input().setAxis(Axis::Look, {0, -500});
     frame();
     EXPECT_FLOAT_EQ(follow->pitch, follow->maxPitch);
     input().setAxis(Axis::Look, {0, 500});
     frame();
-    EXPECT_FLOAT_EQ(follow->pitch, follow->minPitch);
+    EXPECT_FLOAT_EQ(follow->pitch, follow->lowestPitch());
+    EXPECT_GE(follow->lowestPitch(), follow->minPitch);
+    EXPECT_GE(follow->transform().position().y, robot->transform().position().y + follow->shoulder - 1e-3f);
 }
 
 TEST_F(PlayFixture, PullingBackWalksBackwardsWithoutTurningAndShiftRuns) {

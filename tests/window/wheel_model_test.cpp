@@ -52,6 +52,7 @@ TEST(WheelModel, SpinsWithItsWheelAndSteersOnlyWhereTheWheelSteers) {
     EXPECT_NEAR(same(frontModel->transform().localRotation(), rest), 1.0f, 1e-5f) << "at rest it keeps its pose";
 
     vehicle->setInput(0.0f, 0.0f, 0.5f);
+    vehicle->setMeasured(5.0f, 2, 15.0f);  // the physics turned the steering wheels half way
     front->setMeasured(true, 90.0f);
     rear->setMeasured(true, 90.0f);
     world.frame(1.0f / 60.0f);
@@ -59,7 +60,7 @@ TEST(WheelModel, SpinsWithItsWheelAndSteersOnlyWhereTheWheelSteers) {
     EXPECT_NEAR(same(rearModel->transform().localRotation(), spun), 1.0f, 1e-5f) << "the rear wheel only spins";
     const Quat steered = Quat::euler(0, 15, 0) * spun;
     EXPECT_NEAR(same(frontModel->transform().localRotation(), steered), 1.0f, 1e-5f)
-        << "the front wheel spins and steers by half its angle";
+        << "the front wheel spins and steers as far as its physics wheel has turned";
 }
 
 }  // namespace

@@ -31,9 +31,13 @@ public:
     // Opens the game controllers and loads the map. False (with a log line per bad entry) when
     // the map can't be loaded; the devices still work then, with no bindings.
     bool open(const std::string& mapPath, int screenWidth, int screenHeight);
+    // Opens the game controllers only: the game has loaded its map (with the player's controls).
+    void openDevices(int screenWidth, int screenHeight);
     void close();
 
     void handleEvent(const SDL_Event& event);
+    // A key that is down but must not count as a press (see Input::holdKeyQuietly).
+    void holdKeyQuietly(int scancode);
     void setScreenSize(int width, int height);
 
     Input& input() { return input_; }

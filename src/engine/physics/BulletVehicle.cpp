@@ -66,6 +66,13 @@ VehicleRig::VehicleRig(btDiscreteDynamicsWorld& world, BodyRecord& chassis, std:
         w.m_maxSuspensionForce = 1e9f;
     }
     vehicle_->resetSuspension();
+    // The wheelbase, from the rearmost wheel to the foremost, for the steering's cornering limit.
+    float front = -1e9f, back = 1e9f;
+    for (const WheelSpec& s : wheels_) {
+        front = std::max(front, s.connection.z);
+        back = std::min(back, s.connection.z);
+    }
+    wheelbase_ = wheels_.empty() ? 0.0f : std::max(front - back, 0.0f);
     chassis.body->setActivationState(DISABLE_DEACTIVATION);
     world_.addAction(vehicle_.get());
 }
@@ -93,15 +100,40 @@ void VehicleRig::drive(const VehicleController& c, Vec3 gravity, float dt) {
         float decel = std::max(finiteOr(c.coastDeceleration, 0.0f), 0.0f);
         coastImpulse = decel / chassis.getInvMass() / static_cast<float>(c.groundedWheels()) * dt;
     }
-    // Steering eases off with speed, so that a fast vehicle does not spin out at full lock.
+    // Steering eases off with speed, so that a fast vehicle does not spin out at full lock: a share
+    // of the lock at top speed, and no more than the sideways acceleration the tyres hold well.
     float ease = maxSpeed > 0.0f ? std::clamp(std::fabs(speed) / maxSpeed, 0.0f, 1.0f) : 0.0f;
     float atTop = std::clamp(finiteOr(c.steerAtTopSpeed, 1.0f), 0.0f, 1.0f);
-    float steerScale = 1.0f + (atTop - 1.0f) * ease;
-    float steer = driving ? c.steer() * finiteOr(c.maxSteerAngle, 0.0f) * steerScale * kDegToRad : 0.0f;
+    float lock = std::max(finiteOr(c.maxSteerAngle, 0.0f), 0.0f) * (1.0f + (atTop - 1.0f) * ease) * kDegToRad;
+    float cornering = std::max(finiteOr(c.maxCornering, 0.0f), 0.0f);
+    if (cornering > 0.0f && wheelbase_ > 0.0f && std::fabs(speed) > 0.1f)
+        lock = std::min(lock, std::atan(wheelbase_ * cornering / (speed * speed)));
+    float wanted = driving ? c.steer() * lock : 0.0f;
+    // The wheels turn towards the wanted angle at the steering speed, back to the centre faster.
+    float rate = std::max(finiteOr(c.steerSpeed, 0.0f), 0.0f);
+    if (rate > 0.0f && lock > 0.0f) {
+        bool centring = std::fabs(wanted) < std::fabs(steer_) || wanted * steer_ < 0.0f;
+        float most = rate * (centring ? 2.0f : 1.0f) * lock * dt;
+        steer_ += std::clamp(wanted - steer_, -most, most);
+    } else {
+        steer_ = wanted;
+    }
+    float steer = steer_;
+    // The motor: its whole force from a standstill, no more than its power once rolling.
+    float drivenForce = throttle * motorForce;
+    float power = std::max(finiteOr(c.motorPower, 0.0f), 0.0f);
+    int drivenOnGround = 0;
+    for (int i = 0; i < static_cast<int>(wheels_.size()); ++i)
+        if (wheels_[static_cast<std::size_t>(i)].driven && vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact)
+            ++drivenOnGround;
+    if (power > 0.0f && drivenOnGround > 0 && drivenForce != 0.0f) {
+        float most = power / std::max(std::fabs(speed), 1.0f) / static_cast<float>(drivenOnGround);
+        drivenForce = std::clamp(drivenForce, -most, most);
+    }
     int grounded = 0;
     for (int i = 0; i < static_cast<int>(wheels_.size()); ++i) {
         const WheelSpec& s = wheels_[static_cast<std::size_t>(i)];
-        vehicle_->applyEngineForce(s.driven ? throttle * motorForce : 0.0f, i);
+        vehicle_->applyEngineForce(s.driven ? drivenForce : 0.0f, i);
         // Bullet's brake is the impulse a wheel may take in one step.
         vehicle_->setBrake(std::max(brake * brakeForce * dt, coastImpulse), i);
         vehicle_->setSteeringValue(s.steers ? steer : 0.0f, i);
@@ -130,7 +162,7 @@ void VehicleRig::measure(VehicleController& c) {
         if (VehicleWheel* v = wheels_[static_cast<std::size_t>(i)].settings.get())
             v->setMeasured(contact, std::fmod(w.m_rotation * kRadToDeg, 360.0f));
     }
-    c.setMeasured(speed, grounded);
+    c.setMeasured(speed, grounded, steer_ * kRadToDeg);
 }
 
 void* VehicleRig::WheelRays::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {

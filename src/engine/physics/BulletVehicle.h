@@ -57,6 +57,8 @@ private:
     WheelRays rays_;
     btRaycastVehicle::btVehicleTuning tuning_;
     std::unique_ptr<btRaycastVehicle> vehicle_;
+    float wheelbase_ = 0.0f;  // metres from the rearmost wheel to the foremost
+    float steer_ = 0.0f;      // the wheels' steering angle now, radians
 };
 
 }  // namespace mb::bullet

@@ -90,6 +90,15 @@ BulletWorld::BulletWorld(World& world) : world_(world) {
     dynamics_->setGravity(btVector3(0, 0, 0));  // every body carries its own
     dynamics_->setForceUpdateAllAabbs(false);   // static objects are updated when they move
     dynamics_->getPairCache()->setOverlapFilterCallback(&filter_);
+    // Room for the trigger pairs and contacts of a busy scene (a city's traffic and people pass
+    // through zones and doors all the time), so that a new high of them rarely makes a step allocate.
+    constexpr std::size_t kPairs = 512;
+    for (auto* pairs : {&triggerPairs_, &scratch_.now, &scratch_.exits, &scratch_.enters}) pairs->reserve(kPairs);
+    for (auto* keys : {&contactKeys_, &scratch_.nowKeys, &scratch_.beforeKeys, &scratch_.touchingKeys})
+        keys->reserve(kPairs);
+    scratch_.touching.reserve(kPairs);
+    scratch_.fresh.reserve(kPairs);
+    scratch_.hits.reserve(kPairs);
 }
 
 BulletWorld::~BulletWorld() {
@@ -827,6 +836,15 @@ void BulletWorld::raycastAllInto(Vec3 origin, Vec3 direction, float maxDistance,
 
 std::vector<Collider*> BulletWorld::overlapSphere(Vec3 center, float radius, bool hitTriggers) {
     prepareQuery();
+    std::vector<ColliderRecord*> found;
+    overlapInto(center, radius, hitTriggers, found);
+    std::vector<Collider*> out;
+    for (ColliderRecord* c : found)
+        if (Collider* collider = c->ref.get()) out.push_back(collider);
+    return out;
+}
+
+void BulletWorld::overlapInto(Vec3 center, float radius, bool hitTriggers, std::vector<ColliderRecord*>& found) {
     btSphereShape sphere(std::max(radius, 1e-4f));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
@@ -835,7 +853,7 @@ std::vector<Collider*> BulletWorld::overlapSphere(Vec3 center, float radius, boo
     struct Collect : btCollisionWorld::ContactResultCallback {
         QueryFilter filter;
         const btCollisionObject* probe = nullptr;
-        std::vector<ColliderRecord*> found;
+        std::vector<ColliderRecord*>* found = nullptr;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             return filter.sees(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         }
@@ -844,21 +862,63 @@ std::vector<Collider*> BulletWorld::overlapSphere(Vec3 center, float radius, boo
             if (cp.getDistance() > 0.0f) return 0.0f;
             bool probeIsA = a->getCollisionObject() == probe;
             const btCollisionObject* other = probeIsA ? b->getCollisionObject() : a->getCollisionObject();
-            if (ColliderRecord* c = colliderAt(other, probeIsA ? indexB : indexA)) found.push_back(c);
+            if (ColliderRecord* c = colliderAt(other, probeIsA ? indexB : indexA)) found->push_back(c);
             return 0.0f;
         }
     } collect;
+    found.clear();
     collect.filter.hitTriggers = hitTriggers;
     collect.probe = &probe;
+    collect.found = &found;
     dynamics_->contactTest(&probe, collect);
-
-    std::sort(collect.found.begin(), collect.found.end(),
+    std::sort(found.begin(), found.end(),
               [](const ColliderRecord* x, const ColliderRecord* y) { return x->order < y->order; });
-    collect.found.erase(std::unique(collect.found.begin(), collect.found.end()), collect.found.end());
-    std::vector<Collider*> out;
-    for (ColliderRecord* c : collect.found)
-        if (Collider* collider = c->ref.get()) out.push_back(collider);
-    return out;
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+}
+
+void BulletWorld::sphereCastAllInto(Vec3 origin, float radius, Vec3 direction, float maxDistance, bool hitTriggers,
+                                    std::vector<RaycastHit>& out) {
+    prepareQuery();
+    out.clear();
+    Vec3 d = direction.normalized();
+    radius = std::max(radius, 1e-3f);
+    if (!(maxDistance > 0.0f) || !(d.lengthSquared() > 0.0f) || !isFinite(origin)) return;
+    // Every hit along the sweep: the callback keeps them all and never shortens the sweep.
+    struct Collect : btCollisionWorld::ConvexResultCallback {
+        QueryFilter filter;
+        std::vector<SweepFound>* found = nullptr;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return filter.sees(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            if (ColliderRecord* c = colliderAt(r.m_hitCollisionObject, child)) {
+                btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                                 : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                found->push_back({c, r.m_hitFraction, r.m_hitPointLocal, n.fuzzyZero() ? n : n.normalized()});
+            }
+            return m_closestHitFraction;
+        }
+    } collect;
+    sweepFound_.clear();
+    collect.filter.hitTriggers = hitTriggers;
+    collect.found = &sweepFound_;
+    btSphereShape sphere(radius);
+    btTransform from(btQuaternion::getIdentity(), toBt(origin));
+    btTransform to(btQuaternion::getIdentity(), toBt(origin + d * maxDistance));
+    dynamics_->convexSweepTest(&sphere, from, to, collect);
+    // What the sphere overlaps where it starts, the sweep may not report: those count at 0.
+    overlapInto(origin, radius, hitTriggers, overlapFound_);
+    for (ColliderRecord* c : overlapFound_)
+        if (Collider* collider = c->ref.get()) out.push_back(RaycastHit{collider, origin, -d, 0.0f});
+    std::sort(sweepFound_.begin(), sweepFound_.end(), [](const SweepFound& a, const SweepFound& b) {
+        return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->order < b.collider->order;
+    });
+    for (const SweepFound& f : sweepFound_) {
+        Collider* c = f.collider->ref.get();
+        if (!c || std::find(overlapFound_.begin(), overlapFound_.end(), f.collider) != overlapFound_.end()) continue;
+        out.push_back(RaycastHit{c, fromBt(f.point), fromBt(f.normal), f.fraction * maxDistance});
+    }
 }
 
 }  // namespace mb::bullet

@@ -39,6 +39,8 @@ public:
     void raycastAllInto(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers,
                         std::vector<RaycastHit>& out) override;
     std::vector<Collider*> overlapSphere(Vec3 center, float radius, bool hitTriggers) override;
+    void sphereCastAllInto(Vec3 origin, float radius, Vec3 direction, float maxDistance, bool hitTriggers,
+                           std::vector<RaycastHit>& out) override;
 
     btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
     // Brings the broadphase bounds of moved bodies up to date before a query or sweep.
@@ -95,6 +97,8 @@ private:
 
     // Queries.
     void prepareQuery();
+    // The colliders a sphere overlaps, in registration order, into `found`.
+    void overlapInto(Vec3 center, float radius, bool hitTriggers, std::vector<ColliderRecord*>& found);
     float queryLength(Vec3 origin, Vec3 direction, float maxDistance) const;
 
     World& world_;
@@ -132,6 +136,14 @@ private:
         std::uint64_t order;
     };
     std::vector<RayFound> rayFound_;
+    // What a sphere sweep finds, kept between sweeps.
+    struct SweepFound {
+        ColliderRecord* collider;
+        float fraction;
+        btVector3 point, normal;
+    };
+    std::vector<SweepFound> sweepFound_;
+    std::vector<ColliderRecord*> overlapFound_;
     std::vector<EveryRay::Hit> rayHits_;
 };
 

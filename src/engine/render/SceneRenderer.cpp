@@ -4,8 +4,12 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
+#include "engine/ui/UiLayout.h"
 #include "platform/Camera.h"
+#include "platform/Minimap.h"
+#include "platform/UiRect.h"
 #include "platform/World.h"
 
 namespace mb {
@@ -22,6 +26,18 @@ void main() { gl_Position = uLight * aModel * vec4(aPosition, 1.0); }
 // Depth only: the shadow map has no colour to write.
 const char* kDepthFragment = R"(
 void main() {}
+)";
+
+// A flat colour over the scissored part of the screen, blended as premultiplied: what the UI's folded
+// layers do to what the minimap draws after the view.
+const char* kTintVertex = R"(
+void main() { gl_Position = vec4(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1), 0.0, 1.0); }
+)";
+
+const char* kTintFragment = R"(
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
 )";
 
 // Frustum planes (a, b, c, d with ax + by + cz + d >= 0 inside) of a view-projection matrix.
@@ -113,7 +129,8 @@ void SceneRenderer::release() {
     particleRenderer_.release();
     for (LitShader& l : lit_) l.release();
     glDeleteProgram(depthProgram_);
-    depthProgram_ = 0;
+    glDeleteProgram(tintProgram_);
+    depthProgram_ = tintProgram_ = 0;
 }
 
 void SceneRenderer::ensureTargets(int width, int height, int samples, bool scaled) {
@@ -413,6 +430,37 @@ void SceneRenderer::render(World& world, int width, int height, float dt, const 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glViewport(0, 0, width, height);
+    if (tint.hidesBelow()) return;  // the minimap too lies below the UI's layers
+    stats_.drawCalls += minimap_.draw(world, width, height);
+    if (!tint.identity()) tintMinimap(world, width, height, tint);
+}
+
+// The minimap is drawn over the view, and the UI's full-screen layers that the view took as its tint
+// lie over the minimap too: its rectangle gets the same tint, as though they were blended over it.
+void SceneRenderer::tintMinimap(World& world, int width, int height, const ScreenTint& tint) {
+    const Minimap* map = world.service<Minimaps>().shown();
+    UiRect* frame = map ? map->frame.get() : nullptr;
+    std::optional<PlacedElement> placed =
+        frame ? placeElement(frame->gameObject(), static_cast<float>(width), static_cast<float>(height)) : std::nullopt;
+    if (!placed || placed->rect.width < 1.0f || placed->rect.height < 1.0f) return;
+    if (!tintProgram_) {
+        tintProgram_ = gl::buildProgram(kTintVertex, kTintFragment, programError_);
+        if (!tintProgram_) return;
+        tintColor_ = glGetUniformLocation(tintProgram_, "uColor");
+    }
+    const ScreenRect& r = placed->rect;  // cut as the minimap cuts it
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(std::floor(r.x)), static_cast<GLint>(std::floor(r.y)),
+              static_cast<GLsizei>(std::ceil(r.width)), static_cast<GLsizei>(std::ceil(r.height)));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // colour x scale + offset
+    glUseProgram(tintProgram_);
+    glUniform4f(tintColor_, tint.offset.r, tint.offset.g, tint.offset.b, 1.0f - tint.scale.r);
+    glBindVertexArray(0);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 }  // namespace mb

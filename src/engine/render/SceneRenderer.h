@@ -1,10 +1,11 @@
 #pragma once
 // The 3D renderer: draws every active, enabled camera of the world in depth order into its viewport
 // rectangle, with the sun, ambient light, fog, shadows (on the quality levels that have them),
-// anti-aliasing and the particle billboards. The meshes go in instanced runs (DrawBatches): a frame
-// of the city takes a few dozen draw calls. The view may be drawn at less than the window's size (the
-// render scale) and stretched over it, smoothly; the UI drawn afterwards keeps the full size. Needs a
-// current GL ES 3.0 context.
+// anti-aliasing and the particle billboards, then the flat minimap over them (MinimapRenderer). The
+// meshes go in instanced runs (DrawBatches): a frame of the city takes a few dozen draw calls. The
+// view may be drawn at less than the window's size (the render scale) and stretched over it,
+// smoothly; the minimap and the UI drawn afterwards keep the full size. Needs a current GL ES 3.0
+// context.
 
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/render/LitShader.h"
 #include "engine/render/Mat4.h"
 #include "engine/render/MeshCache.h"
+#include "engine/render/MinimapRenderer.h"
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/Particles.h"
 #include "engine/render/QualitySettings.h"
@@ -63,6 +65,7 @@ private:
     void renderCamera(const RenderScene& scene, const CameraView& view, int width, int height,
                       const QualitySettings& q, const Mat4& lightMatrix, bool shadows, const ScreenTint& tint);
     void drawRuns(const DrawBatches& batches, bool depthOnly, GLint twoSided);
+    void tintMinimap(World& world, int width, int height, const ScreenTint& tint);
     void releaseTargets();
     void release();
     bool ensureDepthProgram();
@@ -72,6 +75,8 @@ private:
     GLuint depthProgram_ = 0;
     std::string programError_;  // why a shader built late did not build (nothing of it is drawn)
     GLint depthLight_ = -1;
+    GLuint tintProgram_ = 0;
+    GLint tintColor_ = -1;
 
     MeshCache meshes_;
     GLuint instanceVao_ = 0, instanceBuffer_ = 0;
@@ -90,6 +95,7 @@ private:
 
     ParticleSimulation particles_;
     ParticleRenderer particleRenderer_;
+    MinimapRenderer minimap_;
     AutoRenderScale autoScale_;
     FrameStats stats_;
     int maxSamples_ = 0;

@@ -2,7 +2,9 @@
 // The engine's pause for a window in the background: when the window loses the keyboard focus or
 // is minimised or hidden, the game's world stops advancing; it goes on when the player, back in
 // the window, presses a key, clicks or presses a gamepad button. The event that resumes is taken
-// by the pause (a click that brings the game back does not also fire). This is separate from the
+// by the pause (a click that brings the game back does not also fire); a key that resumes and
+// stays held counts as held though not as a press (the caller hands it to
+// InputSystem::holdKeyQuietly), so that holding W to come back drives on. This is separate from the
 // game's own pause panel, and a run that counts its frames (screenshots, measurements) never
 // pauses.
 //
