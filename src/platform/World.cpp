@@ -503,6 +503,9 @@ void World::runPass(Pass pass, F&& call) {
         if (c && (c->passes_ & pass) && c->live_ && c->started_ && !c->destroyed_) call(*c);
     }
     --passDepth_;
+#ifdef MB_WORLD_CHECKS
+    if (passDepth_ == 0) checkBookkeeping(kPassNames[std::countr_zero(static_cast<unsigned>(pass))]);
+#endif
 }
 
 void World::fixedStep() {
@@ -555,6 +558,9 @@ void World::frame(float unscaledStep) {
     runSystems(SystemPhase::Present);
     runDestroyQueue();
     ensureOrder();
+#ifdef MB_WORLD_CHECKS
+    checkBookkeeping("the frame's destructions");
+#endif
 
     if (pendingScene_ >= 0) {
         int index = pendingScene_;
