@@ -221,6 +221,7 @@ private:
     GameObject& cloneTree(GameObject& original, GameObject* parent,
                           std::unordered_map<const Entity*, Entity*>& map);
     void runSystems(SystemPhase phase);
+    static bool runsBefore(const Component* a, const Component* b);
     // The bookkeeping checks (WorldChecks.cpp).
     std::string passListFault() const;
     std::string objectFault(const GameObject& o) const;

@@ -93,12 +93,9 @@ std::string World::componentListFault() const {
         if (std::none_of(own.begin(), own.end(), [&](const auto& p) { return p.get() == c; }))
             return pathOf(*c->object_) + ": the component list holds a " + typeOf(*c) +
                    " its object does not have";
-        if (!orderDirty_ && previous) {
-            int a = previous->typeInfo().executionOrder, b = c->typeInfo().executionOrder;
-            if (a > b || (a == b && previous->sequence_ >= c->sequence_))
-                return pathOf(*c->object_) + ": its " + typeOf(*c) +
-                       " is out of execution order in the component list";
-        }
+        if (!orderDirty_ && previous && !runsBefore(previous, c))
+            return pathOf(*c->object_) + ": its " + typeOf(*c) +
+                   " is out of execution order in the component list";
         previous = c;
     }
     std::size_t owned = 0;
