@@ -184,8 +184,8 @@ TEST_F(LevelSelectionTest, ALockedCardPressedShakesSaysWhenItOpensAndSettles) {
 // picked card comes into view; the other mode's note goes once the mode is open.
 TEST_F(LevelSelectionTest, OpeningUndoesADragAndTheOpenModeLosesItsNote) {
     keys::unlockedlevels.write(prefs(), 6);
-    GameObject& note = world.createObject("Challenge note");
     load();
+    GameObject& note = world.createObject("Challenge note");  // after the load, which clears the world
     frames(1);
     s().levels->othermodenote = &note;
     UiRect& content = s().content->getComponent<UiRect>() ? *s().content->getComponent<UiRect>()
