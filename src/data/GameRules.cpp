@@ -1,6 +1,7 @@
 #include "data/CheckRules.h"
 #include "data/CombatRules.h"
 #include "data/LevelRules.h"
+#include "data/MarkerRules.h"
 #include "data/MenuRules.h"
 #include "data/ObjectiveRules.h"
 #include "data/PropRules.h"
@@ -17,6 +18,7 @@ void addGameRules(CheckRules& rules) {
     addObjectiveRules(rules);
     addPropRules(rules);
     addCombatRules(rules);
+    addMarkerRules(rules);
 }
 
 }  // namespace mb

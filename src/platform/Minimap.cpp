@@ -1,6 +1,9 @@
 #include "platform/Minimap.h"
 
+#include <algorithm>
+
 #include "platform/Reflection.h"
+#include "platform/World.h"
 
 namespace mb {
 
@@ -13,6 +16,10 @@ Transform* Minimap::target() const {
     return o ? &o->transform() : nullptr;
 }
 
+void Minimap::onEnable() { world().service<Minimaps>().add(*this); }
+
+void Minimap::onDisable() { world().service<Minimaps>().remove(*this); }
+
 void Minimap::lateUpdate() {
     Transform* t = target();
     if (!t) return;
@@ -23,7 +30,26 @@ void Minimap::lateUpdate() {
 void Minimap::reflect(TypeBuilder<Minimap>& t) {
     t.field("height", &Minimap::height)
         .field("rotateWithTarget", &Minimap::rotateWithTarget)
-        .property("target", &Minimap::targetObject, &Minimap::setTargetObject);
+        .property("target", &Minimap::targetObject, &Minimap::setTargetObject)
+        .field("frame", &Minimap::frame)
+        .field("range", &Minimap::range)
+        .field("background", &Minimap::background)
+        .field("playerColor", &Minimap::playerColor);
+}
+
+void Minimaps::add(Minimap& map) {
+    remove(map);
+    maps_.push_back(&map);
+}
+
+void Minimaps::remove(const Minimap& map) {
+    std::erase_if(maps_, [&](const Ref<Minimap>& m) { return !m.present() || m.get() == &map; });
+}
+
+Minimap* Minimaps::shown() const {
+    for (const Ref<Minimap>& m : maps_)
+        if (Minimap* map = m.get(); map && map->frame.present()) return map;
+    return nullptr;
 }
 
 }  // namespace mb

@@ -9,7 +9,11 @@
 #include "play/FormMorph.h"
 #include "play/FollowCamera.h"
 #include "play/FormKeys.h"
+#include "play/GoalBeacon.h"
+#include "play/GoalPointer.h"
 #include "play/MissionFeedback.h"
+#include "play/MissionGoal.h"
+#include "play/MissionVehicleMarkers.h"
 #include "play/MoveAnimation.h"
 #include "play/ParkingSpot.h"
 #include "play/PauseKey.h"
@@ -41,6 +45,10 @@ void registerPlayTypes(TypeRegistry& r) {
     r.add<FootstepSounds>("FootstepSounds");
     r.add<EngineSound>("EngineSound");
     r.add<WheelModel>("WheelModel");
+    r.add<MissionGoal>("MissionGoal");
+    r.add<GoalBeacon>("GoalBeacon");
+    r.add<GoalPointer>("GoalPointer");
+    r.add<MissionVehicleMarkers>("MissionVehicleMarkers");
 }
 
 }  // namespace mb

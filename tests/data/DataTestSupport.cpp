@@ -1,6 +1,8 @@
 #include "DataTestSupport.h"
 
 #include "data/ScenePlanner.h"
+#include "data/SceneLibrary.h"
+#include "platform/Assets.h"
 
 #include <fstream>
 #include <random>
@@ -98,6 +100,17 @@ std::pair<int, int> locate(const std::string& text, const std::string& marker, s
         }
     }
     return {line, column};
+}
+
+std::string ruleMessages(const DataFolder& folder, const CheckRules& rules, const std::string& objects, int levelCount) {
+    folder.writeSettings({"case"}, levelCount);
+    const auto path = folder.write("scenes/case.json", "{\"objects\": [" + objects + "]}");
+    Assets assets;
+    SceneLibrary library(folder.path(), assets);
+    library.setRules(rules);
+    std::string s;
+    for (const Diagnostic& d : library.checkFile(path)) s += d.message + "\n";
+    return s;
 }
 
 }  // namespace mb::test

@@ -14,6 +14,10 @@
 #include "platform/Renderer.h"
 #include "platform/Text.h"
 
+namespace mb {
+class CheckRules;
+}
+
 namespace mb::test {
 
 // Has a field of every kind and operations of every argument kind.
@@ -78,6 +82,10 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The messages, one a line, of checking `objects` (the entries of a scene's "objects" list) as the
+// scene "case" of the folder (with writeSettings' assets and `levelCount`) under `rules`.
+std::string ruleMessages(const DataFolder& folder, const CheckRules& rules, const std::string& objects, int levelCount = 3);
 
 // The diagnostics of planning `text` as a scene with no assets, prefabs or rules; a document that
 // does not parse gives its syntax error.

@@ -1,4 +1,4 @@
-// The minimap follows the transform it is given.
+// The minimap follows the transform it is given; the world lists the minimaps that can be drawn.
 #include <gtest/gtest.h>
 
 #include "platform/Minimap.h"
@@ -53,6 +53,27 @@ TEST(Minimap, StopsWhereItIsWhenTheTargetGoes) {
     EXPECT_EQ(map.transform().position(), (Vec3{1, 60, 1}));
     map.setTarget(nullptr);
     EXPECT_EQ(map.target(), nullptr);
+}
+
+TEST(Minimap, TheWorldShowsTheFirstEnabledMinimapWithAFrame) {
+    World w;
+    UiRect& frame = w.createObject("frame").addComponent<UiRect>();
+    w.createObject("a").addComponent<Minimap>();  // never framed
+    Minimap& first = w.createObject("b").addComponent<Minimap>();
+    Minimap& second = w.createObject("c").addComponent<Minimap>();
+    Minimaps& maps = w.service<Minimaps>();
+    EXPECT_EQ(maps.shown(), nullptr);  // none has a frame
+    first.frame = &frame;
+    second.frame = &frame;
+    EXPECT_EQ(maps.shown(), &first);
+    first.gameObject().setActive(false);
+    EXPECT_EQ(maps.shown(), &second);
+    first.gameObject().setActive(true);  // enabled again: last in line
+    EXPECT_EQ(maps.shown(), &second);
+    second.setEnabled(false);
+    EXPECT_EQ(maps.shown(), &first);
+    w.destroyImmediate(first.gameObject());
+    EXPECT_EQ(maps.shown(), nullptr);
 }
 
 }  // namespace

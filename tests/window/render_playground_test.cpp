@@ -102,7 +102,7 @@ TEST_F(PlaygroundRender, ShowsTheSceneAndTheMarkerWhereTheCameraSeesIt) {
 
     // Not blank: many colours (light, shade, fog, materials) across the frame.
     EXPECT_GT(distinctColours(picture.rgba.data(), picture.rgba.size() / 4), 60u);
-    EXPECT_GE(renderer->stats().cameras, 2);  // the main view and the minimap
+    EXPECT_EQ(renderer->stats().cameras, 1);  // the main view; the minimap is flat, with no camera
 
     // The marker's centre, projected with the main camera, is green on the picture.
     GameObject* marker = w.find("Marker");

@@ -544,6 +544,7 @@ void SceneRenderer::render(World& world, int width, int height, float dt) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glViewport(0, 0, width, height);
+    stats_.drawCalls += minimap_.draw(world, width, height);
 }
 
 }  // namespace mb

@@ -1,7 +1,8 @@
 #pragma once
 // The 3D renderer: draws every active, enabled camera of the world in depth order into its viewport
 // rectangle, with the sun, ambient light, fog, shadows (on the quality levels that have them),
-// anti-aliasing and the particle billboards. Needs a current GL ES 3.0 context.
+// anti-aliasing and the particle billboards, then the flat minimap over them (MinimapRenderer).
+// Needs a current GL ES 3.0 context.
 
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "engine/render/Gl.h"
 #include "engine/render/Mat4.h"
 #include "engine/render/MeshData.h"
+#include "engine/render/MinimapRenderer.h"
 #include "engine/render/Particles.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderScene.h"
@@ -84,6 +86,7 @@ private:
     std::vector<float> particleVertices_;
 
     ParticleSimulation particles_;
+    MinimapRenderer minimap_;
     FrameStats stats_;
     int maxSamples_ = 0;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <system_error>
 
 #include "engine/system/PrivateFiles.h"
@@ -34,11 +35,14 @@ std::uint64_t hashBytes(const unsigned char* p, std::size_t n, std::uint64_t h =
 constexpr char kCacheMagic[8] = {'M', 'B', 'F', 'O', 'N', 'T', '1', '\n'};
 constexpr std::size_t kHeaderSize = sizeof kCacheMagic + 3 * sizeof(std::uint64_t);
 // What a cache file of this baking holds at the most: the header, four metrics, the glyphs (nine
-// floats and a flag each) of the 256 first code points and of the extra ones, the atlas.
+// floats and a flag each) of the 256 first code points and of the extra ones (with their code
+// point each), the atlas.
 constexpr std::size_t kGlyphBytes = 9 * sizeof(float) + 1;
-constexpr std::uint64_t kMaxCacheBytes = kHeaderSize + 4 * sizeof(float) + 2 * sizeof(std::uint32_t) +
-                                         256 * kGlyphBytes + 14 * (sizeof(std::uint32_t) + kGlyphBytes) +
-                                         std::uint64_t(Font::kAtlasSize) * Font::kAtlasSize;
+constexpr std::size_t kExtraGlyphBytes = sizeof(std::uint32_t) + kGlyphBytes;
+constexpr std::uint64_t maxCacheBytes(std::size_t extraGlyphs) {
+    return kHeaderSize + 4 * sizeof(float) + 2 * sizeof(std::uint32_t) + 256 * kGlyphBytes +
+           extraGlyphs * kExtraGlyphBytes + std::uint64_t(Font::kAtlasSize) * Font::kAtlasSize;
+}
 // A cache is written only while the disk keeps this much free besides: saved progress comes first.
 constexpr std::uint64_t kCacheReserveBytes = 32ull * 1024 * 1024;
 
@@ -96,7 +100,7 @@ bool Font::load(const std::string& path, const std::filesystem::path& cacheFolde
     // size) only means baking again.
     std::error_code ec;
     const bool there = std::filesystem::status(file, ec).type() != std::filesystem::file_type::not_found;
-    std::vector<unsigned char> cached = readFile(file, kMaxCacheBytes, why);
+    std::vector<unsigned char> cached = readFile(file, maxCacheBytes(std::size(kExtraCodepoints)), why);
     if (!cached.empty() && readCache(cached, key)) {
         fromCache_ = true;
         return true;

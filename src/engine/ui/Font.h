@@ -76,7 +76,8 @@ private:
     std::vector<std::uint8_t> atlas_;
     static constexpr std::uint32_t kExtraCodepoints[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D,
                                                          0x2022, 0x2026, 0x20AC, 0x2122, 0x2190, 0x2192,
-                                                         0x2605, 0x2713};
+                                                         0x2605, 0x2713, 0x25B2, 0x25B6, 0x25BC, 0x25C0,
+                                                         0x25E2, 0x25E3, 0x25E4, 0x25E5};
     std::vector<Glyph> glyphs_;  // indexed by code point, 0..255
     std::unordered_map<std::uint32_t, Glyph> extraGlyphs_;
     float lineHeight_ = 0, ascent_ = 0;

@@ -114,6 +114,26 @@ std::vector<UiElement> layoutUi(World& world, float w, float h) {
     return out;
 }
 
+std::optional<PlacedElement> placeElement(GameObject& element, float w, float h) {
+    if (!element.activeInHierarchy()) return std::nullopt;
+    // The element and its parents up to the nearest enabled canvas, placed from the canvas down.
+    std::vector<GameObject*> chain;
+    const Canvas* canvas = nullptr;
+    for (Transform* t = &element.transform(); t && !canvas; t = t->parent()) {
+        canvas = enabledComponent<Canvas>(t->gameObject());
+        if (!canvas) chain.push_back(&t->gameObject());
+    }
+    if (!canvas) return std::nullopt;
+    PlacedElement placed{{0, 0, w, h}, canvasScale(*canvas, w, h)};
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const UiRect* r = (*it)->getComponent<UiRect>();
+        float scale = placed.scale;
+        if (r) placed.rect = placeRect(*r, placed.rect, scale);
+        placed.scale = moveAndScale(placed.rect, (*it)->transform(), r ? r->pivot : Vec3{0.5f, 0.5f, 0.0f}, scale);
+    }
+    return placed;
+}
+
 UiHit hitTest(const std::vector<UiElement>& elements, float x, float y) {
     UiHit hit;
     for (int i = static_cast<int>(elements.size()) - 1; i >= 0; --i) {

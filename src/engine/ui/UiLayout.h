@@ -4,6 +4,7 @@
 // the screen hits, and how far a scrolling area may move its content. Screen positions are pixels
 // with the origin at the bottom left.
 
+#include <optional>
 #include <vector>
 
 #include "platform/Handle.h"
@@ -55,6 +56,14 @@ struct UiElement {
 // Every element of the active canvases in drawing order (canvases by sort order, then scene order;
 // inside a canvas, parents before children).
 std::vector<UiElement> layoutUi(World& world, float screenWidth, float screenHeight);
+
+// Where one element lands, as layoutUi places it: its rectangle and the scale of what lies inside
+// it. Nothing when it doesn't show: inactive, or not under an enabled canvas.
+struct PlacedElement {
+    ScreenRect rect;
+    float scale = 1.0f;
+};
+std::optional<PlacedElement> placeElement(GameObject& element, float screenWidth, float screenHeight);
 
 // What a point hits: the topmost element with an image, button, slider or scroll area under it
 // (text does not catch the pointer), and the button, slider and scroll area that handle it: the
