@@ -1,9 +1,169 @@
 #!/usr/bin/env bash
-# Makes the README's screenshots (docs/images/) with the game itself, offscreen, from the release
-# build: free play in the playground, and the mission briefing of the play scene.
+# Makes the README's screenshots (docs/images/) by playing the release build in a window on a
+# virtual display (Xvfb), with the clicks a player would make (xdotool). Each picture is taken once
+# what it is about has settled: the screen is captured again and again, and the picture is the
+# first capture after which the part that matters (a panel, a typed text, the view) stayed the same
+# for a second and a half. A picture that does not settle in time stops the script with a message
+# that says which one, and keeps the last capture to look at.
+#
+#   ./scripts/screenshots.sh          free-play, mission-briefing, menu-main, menu-shop, menu-levels
+#
+# Needs build/release (it is brought up to date first), xvfb-run, xdotool and ImageMagick.
+# SHOTS_TIMEOUT sets how long a picture may take to settle (default 40 s).
+# SHOTS_KEEP=1 keeps the work folder (the game's logs, the last captures) and prints its path;
+# SHOTS_DEBUG=1 prints how many pixels changed between captures while a picture settles.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake --build build/release --target morphbot
-shot() { SDL_VIDEODRIVER=offscreen ./build/release/morphbot --memory-prefs --window-size 1280x720 --frames 90 --scene "$1" --screenshot "docs/images/$2"; }
-shot playground free-play.png
-shot gameplay mission-briefing.png
+
+game=build/release/morphbot
+out=docs/images
+size=1280x720
+
+fail() { echo "screenshots.sh: $*" >&2; exit 1; }
+
+# Outside the virtual display: check the tools, bring the game up to date, start again inside one.
+if [ -z "${MB_SHOTS_DISPLAY:-}" ]; then
+  for tool in xvfb-run xdotool import convert; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (Debian: apt install xvfb xdotool imagemagick)"
+  done
+  [ -f build/release/build.ninja ] || fail "build/release is not configured: run ./scripts/test.sh (or cmake -S . -B build/release -G Ninja) first"
+  cmake --build build/release --target morphbot >/dev/null || fail "the build of $game failed"
+  exec xvfb-run -a -s "-screen 0 ${size}x24" env MB_SHOTS_DISPLAY=1 "$0" "$@"
+fi
+
+work=$(mktemp -d /tmp/morphbot-shots.XXXXXX)
+game_pid=""
+# On a failure the work folder stays, with the captures the message names.
+cleanup() {
+  local status=$?
+  if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; fi
+  if [ -n "${SHOTS_KEEP:-}" ] || [ "$status" != 0 ]; then echo "screenshots.sh: the work folder is $work" >&2; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+# The game keeps its logs, caches and settings in the work folder, never in the user's own; the
+# shipped settings hold (ads as they ship), whatever the user's file says.
+export XDG_STATE_HOME="$work/state" XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config"
+export SDL_AUDIODRIVER=dummy
+
+# A fresh store of preferences with the given int keys.
+prefs() {  # prefs FILE KEY=VALUE...
+  local file=$1; shift
+  rm -f "$file" "$file"-*
+  local kv
+  for kv in "$@"; do "$game" prefs set "${kv%%=*}" int "${kv#*=}" --prefs "$file" >/dev/null 2>&1; done
+}
+
+running() { kill -0 "$game_pid" 2>/dev/null || fail "$1: the game quit (its logs: $work)"; }
+
+# Starts the game on a scene and waits for its window and its first drawn frame (a screen of
+# more than a few colours); the keyboard focus goes to the window. The pointer stays where it is
+# (in play, moving it turns the camera).
+start() {  # start SCENE PREFS
+  local scene=$1 store=$2 log="$work/$1.log"
+  "$game" --prefs "$store" --window-size "$size" --scene "$scene" >"$log" 2>&1 &
+  game_pid=$!
+  window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -1) || true
+  [ -n "$window" ] || fail "$scene: the game's window did not open within 60 s (its log: $log)"
+  xdotool windowfocus --sync "$window"
+  local deadline=$((SECONDS + 60))
+  until [ "$(import -window root -format %k info:)" -gt 16 ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "$scene: the window stayed blank for 60 s (its log: $log)"
+    running "$scene"
+    sleep 0.25
+  done
+}
+
+stop() {
+  kill "$game_pid" 2>/dev/null || true
+  wait "$game_pid" 2>/dev/null || true
+  game_pid=""
+}
+
+# One capture of the screen into FILE, and of the part REGION of it into FILE.part.png:
+#   all            the whole screen
+#   WxH+X+Y        a rectangle
+#   text:WxH+X+Y   only the light text in a rectangle (what lies behind it may move)
+capture() {  # capture FILE REGION
+  local file=$1 region=$2 filter=()
+  import -window root "$file"
+  case "$region" in
+    all) ;;
+    text:*) filter=(-crop "${region#text:}" +repage -colorspace gray -threshold 75%) ;;
+    *) filter=(-crop "$region" +repage) ;;
+  esac
+  convert "$file" "${filter[@]}" "$file.part.png"
+}
+
+# How many pixels of REGION differ between two captures (colours within 3% count as the same).
+differing() { compare -metric AE -fuzz 3% "$1.part.png" "$2.part.png" null: 2>&1 || true; }
+
+# Waits until REGION stays the same (at most TOLERANCE pixels differ: small stirrings in a live
+# view) over six captures a quarter of a second apart, then saves the last capture as the picture.
+settle() {  # settle NAME.png REGION [TOLERANCE]
+  local name=$1 region=$2 tolerance=${3:-0}
+  local now="$work/${name%.png}.now.png" before="$work/${name%.png}.before.png" still=0 diff
+  local deadline=$((SECONDS + ${SHOTS_TIMEOUT:-40}))
+  running "$name"
+  capture "$before" "$region"
+  while [ "$still" -lt 6 ]; do
+    [ "$SECONDS" -lt "$deadline" ] ||
+      fail "$name: did not settle within ${SHOTS_TIMEOUT:-40} s (the region $region kept changing; the last capture: $before)"
+    sleep 0.25
+    running "$name"
+    capture "$now" "$region"
+    diff=$(differing "$before" "$now"); [ -z "${SHOTS_DEBUG:-}" ] || echo "$name: $diff" >&2
+    if [ "${diff%%[!0-9]*}" -le "$tolerance" ] 2>/dev/null; then still=$((still + 1)); else still=0; fi
+    mv "$now" "$before"; mv "$now.part.png" "$before.part.png"
+  done
+  cp "$before" "$out/$name"
+  echo "screenshot: $out/$name"
+}
+
+# A click as a player makes it (move, press, release), on the button named WHAT at X,Y; then the
+# pointer rests in the corner, so that no button shows its hover look. The screen must change
+# within five seconds, else the button was not where the script thinks it is.
+click() {  # click WHAT X Y
+  local what=$1 x=$2 y=$3 shot="$work/click.png" diff=0 deadline=$((SECONDS + 5))
+  running "the click on $what"
+  capture "$shot" all
+  xdotool mousemove --window "$window" "$x" "$y"; sleep 0.15
+  xdotool mousedown 1; sleep 0.1; xdotool mouseup 1; sleep 0.15
+  xdotool mousemove --window "$window" 1 1
+  while [ "$diff" = 0 ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the click on $what at $x,$y changed nothing on the screen (the capture: $shot)"
+    sleep 0.25
+    capture "$work/click-after.png" all
+    diff=$(differing "$shot" "$work/click-after.png")
+    diff=${diff%%[!0-9]*}
+  done
+}
+
+mkdir -p "$out"
+
+# Free play in the playground: the robot beside the truck, the green spot and the minimap, once
+# the camera has come to rest behind the robot (then only small far things move: traffic, the
+# spinning marker, the minimap's dots; 2% of the screen).
+prefs "$work/free.db" PP=1
+start playground "$work/free.db"
+settle free-play.png all 18000
+stop
+
+# The play scene on level 1: its briefing, once the statement is typed to the end.
+prefs "$work/play.db" PP=1 unlockedlevels=1 selectedlevel=1
+start gameplay "$work/play.db"
+settle mission-briefing.png text:900x140+190+220
+stop
+
+# The menu with the privacy notice accepted, some cash and levels 1 to 4 open, so that the
+# mission list shows open and locked cards: the main screen, Play into the shop (its robot turns, its panel settles), Next and
+# Story into the mission list (its picked card pulses; the mission's statement is typed out).
+prefs "$work/menu.db" PP=1 Cash=3500 unlockedlevels=4 selectedlevel=4
+start mainmenu "$work/menu.db"
+settle menu-main.png all
+click PLAY 220 270
+settle menu-shop.png 420x400+843+150
+click NEXT 779 654
+click Story 474 362
+settle menu-levels.png text:1040x130+120+415
+stop
