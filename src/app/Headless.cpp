@@ -6,7 +6,7 @@
 #include <ostream>
 #include <thread>
 
-#include "app/Numbers.h"
+#include "platform/Numbers.h"
 
 namespace mb {
 namespace {

@@ -8,8 +8,7 @@
 #include <iostream>
 
 #include "app/Game.h"
-#include "app/Scenario.h"
-#include "app/ScenarioRun.h"
+#include "scenario/ScenarioFile.h"
 #include "platform/FileText.h"
 
 namespace mb {
@@ -25,11 +24,8 @@ int runScenarioFile(const std::string& file, const ScenarioOptions& options, std
         err << "morphbot: can't read the scenario file \"" << file << "\": it " << why << "\n";
         return 2;
     }
-    Scenario scenario = parseScenario(text, file);
-    if (!scenario.problems.empty()) {
-        printScenarioProblems(scenario, out);
-        return 2;
-    }
+    std::shared_ptr<const Scenario> scenario = readScenario(text, file, out);
+    if (!scenario) return 2;
 
     GameOptions game;
     game.assetDir = options.assetDir;
@@ -45,8 +41,7 @@ int runScenarioFile(const std::string& file, const ScenarioOptions& options, std
         err << "morphbot: " << error << "\n";
         return 2;
     }
-    ScenarioReport report = runScenario(scenario, g.world(), g.objectIds(), out, options.verbose);
-    return report.passed() ? 0 : 1;
+    return runScenarioIn(*scenario, g.world(), g.objectIds(), out, options.verbose) ? 0 : 1;
 }
 
 namespace {

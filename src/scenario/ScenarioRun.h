@@ -9,17 +9,14 @@
 #include <memory>
 #include <string>
 
-#include "app/Scenario.h"
+#include "scenario/Scenario.h"
+#include "scenario/ScenarioFile.h"
 
 namespace mb {
 
 class GameObject;
 class HumanHands;
 class World;
-
-// Finds an object of the loaded scene by its scene data id ("truck_a/cab"); null when none.
-// Empty when the scene source keeps no ids.
-using ObjectIds = std::function<GameObject*(const std::string& id)>;
 
 class ScenarioRun {
 public:

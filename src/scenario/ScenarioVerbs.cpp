@@ -5,14 +5,14 @@
 #include <map>
 #include <ostream>
 
-#include "app/Numbers.h"
-#include "app/Scenario.h"
-#include "app/ScenarioAutopilot.h"
-#include "app/ScenarioCheck.h"
-#include "app/ScenarioPlayVerbs.h"
-#include "app/ScenarioInputVerbs.h"
-#include "app/ScenarioRun.h"
-#include "engine/physics/ScenarioVerbs.h"
+#include "platform/Numbers.h"
+#include "scenario/Scenario.h"
+#include "scenario/ScenarioAutopilot.h"
+#include "scenario/ScenarioCheck.h"
+#include "scenario/ScenarioPlayVerbs.h"
+#include "scenario/ScenarioInputVerbs.h"
+#include "scenario/ScenarioRun.h"
+#include "scenario/BodyControls.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Physics.h"
