@@ -7,7 +7,7 @@ pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)  # stb_truetype (UI font), s
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)  # Dear ImGui with its SDL2 backend (GUI pass, overlay)
 
 mb_sources(MB_WINDOW_SOURCES engine/window engine/render engine/ui engine/input engine/audio)
-list(FILTER MB_WINDOW_SOURCES EXCLUDE REGEX ".*/engine/input/InputMapFile\\.cpp$")  # in mb_engine
+list(FILTER MB_WINDOW_SOURCES EXCLUDE REGEX ".*/engine/input/(InputMapFile|PlayerControlsFile)\\.cpp$")  # in mb_engine
 list(FILTER MB_WINDOW_SOURCES EXCLUDE REGEX ".*/engine/ui/(UiLayout|UiFocus|UiNavigation)\\.cpp$")  # in mb_engine
 add_library(mb_window STATIC ${MB_WINDOW_SOURCES} ${CMAKE_SOURCE_DIR}/src/app/empty.cpp)
 target_include_directories(mb_window PUBLIC ${CMAKE_SOURCE_DIR}/src)

@@ -16,7 +16,7 @@ if ! [[ $seconds =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
 fi
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(check_document scenario input_map pref_values settings_file window_state controller_mappings)
+  targets=(check_document scenario input_map pref_values settings_file window_state controller_mappings replay_file)
 fi
 
 if ! command -v clang++ >/dev/null 2>&1; then

@@ -6,7 +6,8 @@
 # for a second and a half. A picture that does not settle in time stops the script with a message
 # that says which one, and keeps the last capture to look at.
 #
-#   ./scripts/screenshots.sh          free-play, mission-briefing, menu-main, menu-shop, menu-levels
+#   ./scripts/screenshots.sh          free-play, mission-briefing, menu-main, menu-shop, menu-levels,
+#                                     menu-controls
 #
 # Needs build/release (it is brought up to date first), xvfb-run, xdotool and ImageMagick.
 # SHOTS_TIMEOUT sets how long a picture may take to settle (default 40 s).
@@ -167,3 +168,9 @@ click NEXT 779 654
 click Story 474 362
 settle menu-levels.png text:1040x130+120+415
 stop
+
+# The Controls panel of the settings, opened through the buttons' ids (the panel does not move once
+# it is open; two seconds after the last press it has long settled).
+"$game" --memory-prefs --window-size "$size" --frames 120 --press accept --press settingsbutton \
+  --press controls/open --screenshot "$out/menu-controls.png" >/dev/null
+echo "screenshot: $out/menu-controls.png"

@@ -8,6 +8,7 @@
 #include "app/Game.h"
 #include "app/Headless.h"
 #include "app/RegisterTypes.h"
+#include "app/ReplayCommand.h"
 #include "app/RunWindowed.h"
 #include "app/ScenarioCommand.h"
 #include "app/Version.h"
@@ -71,15 +72,19 @@ GameOptions gameOptions(const CommandLine& cl, const std::filesystem::path& asse
     g.seed = cl.seed;
     g.prefsPath = cl.prefsPath;
     g.memoryPrefs = cl.memoryPrefs;
+    g.userControls = true;
     return g;
 }
 
-int headless(const CommandLine& cl, const std::filesystem::path& assetDir, std::ostream& out, std::ostream& err) {
+int headless(const CommandLine& cl, const std::filesystem::path& assetDir, const EnvLookup& env, std::ostream& out,
+             std::ostream& err) {
     HeadlessRun run;
     run.game = gameOptions(cl, assetDir);
     run.frames = cl.frames;
     run.seconds = cl.seconds;
     run.verbose = cl.verbose;
+    run.record = cl.record;
+    run.env = env;
     return runHeadless(run, out, err);
 }
 
@@ -108,7 +113,7 @@ int runMorphbot(const std::vector<std::string>& args, const AppEnvironment& env,
     }
     // The rest run the game, on its assets.
     const std::optional<std::filesystem::path> assets = assetFolder(cl, env, err);
-    if (!assets) return cl.command == AppCommand::Scenario ? 2 : 1;  // scenarios: bad input is 2
+    if (!assets) return cl.command == AppCommand::Scenario || cl.command == AppCommand::Replay ? 2 : 1;
     switch (cl.command) {
         case AppCommand::Scenario: {
             ScenarioOptions options;
@@ -117,10 +122,30 @@ int runMorphbot(const std::vector<std::string>& args, const AppEnvironment& env,
             options.prefsPath = cl.prefsPath;
             options.verbose = cl.verbose;
             options.isolate = env.isolateScenarios;
+            options.record = cl.record;
+            options.lastMinuteFolder = userFolder(UserFolder::State, env.env);
+            if (options.lastMinuteFolder) *options.lastMinuteFolder /= "replays";
             return runScenarioFiles(cl.files, options, out, err);
         }
+        case AppCommand::Replay: {
+            std::string whyNot;
+            if (!cl.headless && windowAvailable(whyNot)) {
+                WindowedRun run;
+                run.game = replayGameOptions(*assets);
+                run.replay = cl.replay;
+                run.windowSize = cl.windowSize;
+                run.verbose = cl.verbose;
+                return runWindowed(run, out, err);
+            }
+            if (!cl.headless) err << "morphbot: " << whyNot << "; replaying headless instead\n";
+            ReplayRun run;
+            run.assetDir = *assets;
+            run.file = *cl.replay;
+            run.verbose = cl.verbose;
+            return runReplayHeadless(run, out, err);
+        }
         case AppCommand::Headless:
-            return headless(cl, *assets, out, err);
+            return headless(cl, *assets, env.env, out, err);
         case AppCommand::Play: {
             std::string whyNot;
             if (windowAvailable(whyNot)) {
@@ -132,6 +157,7 @@ int runMorphbot(const std::vector<std::string>& args, const AppEnvironment& env,
                 run.presses = cl.presses;
                 run.windowSize = cl.windowSize;
                 run.verbose = cl.verbose;
+                run.record = cl.record;
                 return runWindowed(run, out, err);
             }
             if (cl.screenshot) {
@@ -139,7 +165,7 @@ int runMorphbot(const std::vector<std::string>& args, const AppEnvironment& env,
                 return 1;
             }
             err << "morphbot: " << whyNot << "; running headless instead\n";
-            return headless(cl, *assets, out, err);
+            return headless(cl, *assets, env.env, out, err);
         }
         default: break;
     }

@@ -74,6 +74,10 @@ private:
             text(name, inlineValue, cl_.assetDir);
         } else if (name == "--screenshot") {
             text(name, inlineValue, cl_.screenshot);
+        } else if (name == "--record") {
+            text(name, inlineValue, cl_.record);
+        } else if (name == "--replay") {
+            text(name, inlineValue, cl_.replay);
         } else if (name == "--press") {
             std::optional<std::string> v;
             if (!text(name, inlineValue, v)) return;
@@ -171,6 +175,23 @@ private:
         if (cl_.frames && cl_.seconds) return fail("give --frames or --seconds, not both");
         if (cl_.prefsPath && cl_.memoryPrefs) return fail("give --prefs or --memory-prefs, not both");
 
+        if (cl_.replay) {
+            if (word_ || scenarioFlag_ || cl_.record)
+                return fail("--replay plays a recording on its own: it can't be used with a command, --scenario or "
+                            "--record");
+            if (cl_.scene || cl_.frames || cl_.seconds || cl_.seed || cl_.prefsPath || cl_.memoryPrefs ||
+                !cl_.presses.empty() || cl_.screenshot)
+                return fail("a replay brings its own scene, frames, seed and stored values: --scene, --frames, "
+                            "--seconds, --seed, --prefs, --memory-prefs, --press and --screenshot are not used with "
+                            "--replay");
+            if (headless_ && cl_.windowSize)
+                return fail("--window-size needs the window: it can't be used with --headless");
+            cl_.headless = headless_;
+            cl_.command = AppCommand::Replay;
+            return;
+        }
+        if (cl_.record && (word_ == AppCommand::Prefs || word_ == AppCommand::Check))
+            return fail("--record records a run of the game: it can't be used with prefs or check");
         if (word_ == AppCommand::Prefs) {
             if (headless_ || scenarioFlag_ || anyRunOption() || cl_.memoryPrefs || cl_.seed ||
                 cl_.assetDir || cl_.verbose)
@@ -192,6 +213,8 @@ private:
                 return fail("scenarios choose their own scenes and frames: --scene, --frames, --seconds, --press and "
                             "--screenshot are not used with them");
             if (cl_.files.empty()) return fail("--scenario needs at least one file");
+            if (cl_.record && cl_.files.size() != 1)
+                return fail("--record records one scenario file, not " + std::to_string(cl_.files.size()));
             cl_.command = AppCommand::Scenario;
             return;
         }
@@ -240,12 +263,16 @@ std::string usageText() {
            "      run without window or sound at 60 frames a second of game time\n"
            "  morphbot --headless --scenario FILE... [COMMON]   (or: morphbot scenario FILE...)\n"
            "      run scenario files; exit 0 when all pass, 1 on a failure, 2 on bad input\n"
+           "  morphbot --replay FILE [--headless] [--window-size WxH] [--assets PATH] [--verbose]\n"
+           "      play a recording back (Space pause, . one frame, ] faster, [ slower, Escape ends);\n"
+           "      exit 0 when the world matches the recording, 1 when it differs, 2 when the file can't be played\n"
            "  morphbot prefs list | get KEY | set KEY int|float VALUE | reset [--prefs PATH]\n"
            "      look at or edit the stored preferences\n"
            "  morphbot check FILE...\n"
            "      validate scene documents\n"
            "common options:\n"
            "  --seed N            seed of the run's random numbers\n"
+           "  --record FILE       record the run (the game, or one scenario file) for --replay\n"
            "  --prefs PATH        the preferences file (else $MORPHBOT_PREFS, else the user's data folder)\n"
            "  --memory-prefs      keep preferences in memory only\n"
            "  --assets PATH       the asset folder (scenes/, prefabs/, build.json)\n"

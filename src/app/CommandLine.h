@@ -4,6 +4,7 @@
 //   morphbot [OPTIONS]                         the game in a window
 //   morphbot --headless [OPTIONS]              the game without window or sound
 //   morphbot --headless --scenario FILE...     run scenario files (also: morphbot scenario FILE...)
+//   morphbot --replay FILE [--headless]        play a recording back and compare it
 //   morphbot prefs list|get|set|reset ...      look at or edit the stored preferences
 //   morphbot check FILE...                     validate scene documents
 //   morphbot help | --help | -h
@@ -11,7 +12,8 @@
 //
 // Options: --scene NAME, --frames N | --seconds S, --seed N, --prefs PATH | --memory-prefs,
 // --assets PATH, --screenshot FILE and --window-size WxH (window only), --press ID (window only,
-// repeatable: press the scene's button of that id, one a frame after the first), --verbose.
+// repeatable: press the scene's button of that id, one a frame after the first), --record FILE
+// (the game, headless or one scenario file), --verbose.
 // "--name=value" works too.
 // Parsing never throws: a bad command line gives an error message for the user.
 
@@ -22,7 +24,7 @@
 
 namespace mb {
 
-enum class AppCommand { Play, Headless, Scenario, Prefs, Check, Help, Version };
+enum class AppCommand { Play, Headless, Scenario, Replay, Prefs, Check, Help, Version };
 
 struct WindowSize {
     int width = 0, height = 0;
@@ -40,6 +42,9 @@ struct CommandLine {
     std::optional<std::string> screenshot;
     std::vector<std::string> presses;    // scene ids of buttons to press, in order
     std::optional<WindowSize> windowSize;  // --window-size WxH, in screen points
+    std::optional<std::string> record;     // --record FILE: the run, for replay
+    std::optional<std::string> replay;     // --replay FILE
+    bool headless = false;                 // --replay with --headless
     bool verbose = false;
     std::vector<std::string> files;      // scenario or check files
     std::vector<std::string> prefsArgs;  // the words after "prefs"

@@ -6,6 +6,7 @@
 #include "data/SceneLibrary.h"
 #include "engine/ads/HouseAds.h"
 #include "engine/input/InputMapFile.h"
+#include "engine/input/PlayerControlsFile.h"
 #include "engine/physics/BulletPhysics.h"
 #include "engine/prefs/PreferencePath.h"
 #include "engine/prefs/SettingsFile.h"
@@ -14,30 +15,29 @@
 #include "menus/settingscript.h"
 #include "platform/Assets.h"
 #include "platform/Input.h"
+#include "platform/InputControls.h"
 #include "platform/GameSettings.h"
 
 namespace mb {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The scene library, and before every scene is built the stored settings that hold in every
-// scene: the music and sound volumes (the settings panel applies them again as it starts).
-class SettingsOnLoad : public SceneSource {
+// The scene library, and before every scene is built what holds in every scene: the game's start
+// hook (where a recording can start a replay), then the stored music and sound volumes (the
+// settings panel applies them again as it starts).
+class Game::SceneStarts final : public SceneSource {
 public:
-    explicit SettingsOnLoad(SceneSource& scenes) : scenes_(scenes) {}
-    bool prepare(const std::string& name, std::string& error) override { return scenes_.prepare(name, error); }
+    explicit SceneStarts(Game& game) : game_(game) {}
+    bool prepare(const std::string& name, std::string& error) override { return game_.scenes_->prepare(name, error); }
     void build(World& world, const std::string& name) override {
+        if (game_.startHook_) game_.startHook_(name);
         settingscript::applyStoredVolumes(world);
-        scenes_.build(world, name);
+        game_.scenes_->build(world, name);
     }
 
 private:
-    SceneSource& scenes_;
+    Game& game_;
 };
-
-}  // namespace
 
 Game::Game(GameOptions options, Log::Sink logSink) : options_(std::move(options)) {
     registerAllTypes();
@@ -64,7 +64,7 @@ Game::~Game() {
     // The scene's components may still write preferences as they go, so the world goes first.
     world_->setSceneSource(nullptr);
     world_.reset();
-    sceneStart_.reset();
+    starts_.reset();
     scenes_.reset();
     prefs_.reset();
 }
@@ -82,8 +82,8 @@ bool Game::openAssets(std::string& error) {
         scenes_.reset();
         return false;
     }
-    sceneStart_ = std::make_unique<SettingsOnLoad>(*scenes_);
-    world_->setSceneSource(sceneStart_.get());
+    starts_ = std::make_unique<SceneStarts>(*this);
+    world_->setSceneSource(starts_.get());
     world_->setBuildList(scenes_->buildList());
     loadInput();
     // The keys on menus and panels, after the input map has read the frame's keys.
@@ -95,15 +95,30 @@ bool Game::openAssets(std::string& error) {
 }
 
 void Game::loadInput() {
-    // Every run plays through the input map, so that scenarios drive the same keys a player does.
+    // Every run plays through the input map, so that scenarios drive the same keys a player does;
+    // a run for play puts the player's own controls over it.
     world_->service<Input>();
     std::error_code ec;
     const fs::path file = options_.assetDir / "input.json";
     if (!fs::exists(file, ec)) return;
     InputMap map;
     std::vector<std::string> errors;
-    if (loadInputMap(file.string(), map, errors)) world_->service<Input>().setMap(std::move(map));
+    bool loaded = loadInputMap(file.string(), map, errors);
     for (const std::string& e : errors) world_->log().warning("input: " + e);
+    if (!loaded) return;
+    InputControls& controls = world_->service<InputControls>();
+    std::optional<fs::path> mine = options_.userControls ? playerControlsFile(processEnv) : std::nullopt;
+    if (!mine) {
+        controls.setup(std::move(map), {});
+        return;
+    }
+    std::vector<std::string> problems;
+    PlayerControls player = readPlayerControls(*mine, map, problems);
+    for (const std::string& p : problems) world_->log().warning("input: " + p);
+    controls.setup(map, player);
+    controls.setStore([file = *mine, shipped = std::move(map)](const PlayerControls& c, std::string& error) {
+        return writePlayerControls(file, c, shipped, error);
+    });
 }
 
 void Game::readSettings() {
@@ -111,6 +126,10 @@ void Game::readSettings() {
     std::vector<fs::path> files = settingsFiles(options_.assetDir, processEnv);
     if (!options_.userSettings) files.resize(1);
     for (const fs::path& f : files) readSettingsFile(f, settings, world_->log());
+    if (options_.userSettings && files.size() > 1)
+        settings.setStore([file = files.back()](const std::string& key, const std::string& value, std::string& error) {
+            return writeUserSetting(file, key, value, error);
+        });
     world_->ads().setEnabled(adsAllowed(settings));
 }
 

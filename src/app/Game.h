@@ -4,6 +4,7 @@
 // library, and the first scene. A run makes one Game and then calls world().frame() in its own loop.
 
 #include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@ struct GameOptions {
     std::optional<std::string> prefsPath;    // --prefs; else $MORPHBOT_PREFS, else the user's data folder
     bool memoryPrefs = false;                // keep preferences in memory only
     bool userSettings = true;                // read the player's own settings file over the shipped one
+    bool userControls = false;               // the player's own controls (its config folder) over the map
 };
 
 class Game {
@@ -48,7 +50,13 @@ public:
     // Objects of the loaded scene by scene data id.
     ObjectIds objectIds();
 
+    // Called at every scene load, once the scene before is gone and before the new one is built:
+    // where a recording can start a replay.
+    void setSceneStartHook(std::function<void(const std::string& scene)> hook) { startHook_ = std::move(hook); }
+
 private:
+    class SceneStarts;
+
     void loadInput();  // the input map of the asset folder, when it has one
     void readSettings();
 
@@ -56,7 +64,8 @@ private:
     std::unique_ptr<World> world_;
     std::unique_ptr<Preferences> prefs_;
     std::unique_ptr<SceneLibrary> scenes_;
-    std::unique_ptr<SceneSource> sceneStart_;  // the library, with what every scene starts with
+    std::unique_ptr<SceneStarts> starts_;  // the library, with what every scene starts with
+    std::function<void(const std::string& scene)> startHook_;
 };
 
 }  // namespace mb

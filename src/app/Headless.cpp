@@ -6,6 +6,7 @@
 #include <ostream>
 #include <thread>
 
+#include "app/RunRecording.h"
 #include "platform/Numbers.h"
 
 namespace mb {
@@ -27,7 +28,15 @@ Log::Sink printingLogSink(std::ostream& err, bool verbose) {
 int runHeadless(const HeadlessRun& run, std::ostream& out, std::ostream& err) {
     Game game(run.game, printingLogSink(err, run.verbose));
     std::string error;
-    if (!game.openAssets(error) || !game.loadFirstScene(error)) {
+    if (!game.openAssets(error)) {
+        err << "morphbot: " << error << "\n";
+        return 1;
+    }
+    RecordingOptions ro;
+    if (run.record) ro.recordFile = *run.record;
+    ro.replaysFolder = replaysFolder(run.env);
+    RunRecording recording(game, ro);
+    if (!game.loadFirstScene(error)) {
         err << "morphbot: " << error << "\n";
         return 1;
     }
@@ -54,6 +63,10 @@ int runHeadless(const HeadlessRun& run, std::ostream& out, std::ostream& err) {
     std::signal(SIGINT, previousInt);
     std::signal(SIGTERM, previousTerm);
 
+    if (!recording.finish(error)) {
+        err << "morphbot: " << error << "\n";
+        return 1;
+    }
     out << "headless: " << frames << " frames, " << formatReal(world.time().unscaledTime())
         << " s, scene \"" << world.activeSceneName() << "\", " << world.log().errorCount() << " log errors"
         << (world.application().quitRequested() ? ", the game quit" : "") << "\n";

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/Game.h"
+#include "engine/system/UserFolders.h"
 
 namespace mb {
 
@@ -16,6 +17,8 @@ struct HeadlessRun {
     std::optional<std::int64_t> frames;
     std::optional<double> seconds;
     bool verbose = false;  // print the log's info lines too (warnings and errors always)
+    std::optional<std::string> record;  // --record FILE
+    EnvLookup env = processEnv;         // where the replays folder is (a crash keeps the last minute there)
 };
 
 inline constexpr float kHeadlessFrameStep = 1.0f / 60.0f;

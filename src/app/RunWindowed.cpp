@@ -7,6 +7,12 @@
 // GUI pass draws ImGui on top, and whose Present phase takes the screenshot and shows the frame.
 #include "app/RunWindowed.h"
 
+#include "app/ReplayCommand.h"
+#include "app/ReplayControls.h"
+#include "app/Replayer.h"
+#include "app/RunRecording.h"
+#include "app/GuiTap.h"
+
 #include <SDL.h>
 #include <imgui.h>
 
@@ -42,6 +48,7 @@
 #include "engine/window/Window.h"
 #include "level/StoredKeys.h"
 #include "platform/Button.h"
+#include "platform/InputUi.h"
 #include "play/FollowCamera.h"
 
 namespace mb {
@@ -51,6 +58,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kUiFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr double kReplayEndShown = 2.0;  // seconds the end of a replay stays in the window
 
 double millisecondsSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
@@ -132,6 +140,27 @@ private:
     SDL_FingerID finger_ = 0;
 };
 
+// The replay's line at the bottom of the window, on a dark strip.
+void drawReplayLine(Gui& gui, const std::string& line) {
+    const float w = static_cast<float>(gui.screenWidth()), h = static_cast<float>(gui.screenHeight());
+    if (ImGui::GetCurrentContext())
+        ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0, h - 40), ImVec2(w, h), IM_COL32(8, 10, 16, 235));
+    gui.label(GuiRect{12, h - 38, w - 24, 36}, line, GuiStyle{TextAnchor::MiddleLeft, 18, {1, 1, 1, 1}});
+}
+
+// The viewer's keys of a replay.
+std::optional<ReplayKey> replayKey(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN) return std::nullopt;
+    switch (e.key.keysym.sym) {
+        case SDLK_SPACE: return e.key.repeat ? std::nullopt : std::optional(ReplayKey::Pause);
+        case SDLK_PERIOD: return ReplayKey::Step;
+        case SDLK_RIGHTBRACKET: return e.key.repeat ? std::nullopt : std::optional(ReplayKey::Faster);
+        case SDLK_LEFTBRACKET: return e.key.repeat ? std::nullopt : std::optional(ReplayKey::Slower);
+        case SDLK_ESCAPE: return ReplayKey::End;
+        default: return std::nullopt;
+    }
+}
+
 // Presses the button of the scene object with that id, as a click would.
 bool press(Game& game, const std::string& id, std::ostream& err) {
     GameObject* object = game.objectIds()(id);
@@ -140,7 +169,7 @@ bool press(Game& game, const std::string& id, std::ostream& err) {
         err << "morphbot: --press " << id << ": the scene has no button with that id\n";
         return false;
     }
-    if (!button->click()) {
+    if (!pressButton(*button)) {
         err << "morphbot: --press " << id << ": the button is not shown or not pressable\n";
         return false;
     }
@@ -163,6 +192,16 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     const Clock::time_point started = Clock::now();
     const WindowedRun& run = request;
     const bool counted = run.frames || run.seconds;
+    // A replay is read and checked before the window opens: a file that can't be played is status 2.
+    const bool replaying = run.replay.has_value();
+    ReplayReader reader;
+    if (replaying) {
+        std::string why;
+        if (!openReplayFile(*run.replay, reader, why)) {
+            err << "morphbot: can't play the replay \"" << *run.replay << "\": " << why << "\n";
+            return 2;
+        }
+    }
     // With --verbose, a line per phase of the start-up: how long it took, and when it ended.
     Clock::time_point phaseStart = started;
     auto phase = [&](const std::string& name, double ms, const std::string& note = {}) {
@@ -271,7 +310,7 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
                              std::to_string(world.graphics().qualityLevel()) + "), ui " + std::to_string(uiShadersMs) +
                              " ms, gui " + std::to_string(guiShadersMs) + " ms");
     InputSystem& input = world.service<InputSystem>();
-    input.open((run.game.assetDir / "input.json").string(), window->drawableWidth(), window->drawableHeight());
+    input.openDevices(window->drawableWidth(), window->drawableHeight());  // the game loaded the map
     phaseDone("input");
     if (auto config = userFolder(UserFolder::Config, processEnv))
         addControllerMappings(*config / "gamecontrollerdb.txt", world.log());
@@ -279,26 +318,51 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     // stays quiet.
     phaseDone("audio", counted ? "none in a counted run" : "the device opens after the first frame");
 
+    // A run for play is recorded: the --record file, and the last minute for F9 and a crash. A
+    // replay plays its recording instead, and the game's own input and keyboard focus stay out.
     error.clear();
-    if (!game.loadFirstScene(error)) {
-        err << "morphbot: " << error << "\n";
-        gui.shutdown();
-        return 1;
+    std::unique_ptr<RunRecording> recording;
+    std::unique_ptr<Replayer> replayer;
+    std::unique_ptr<ReplayControls> replayControls;
+    if (replaying) {
+        replayer = std::make_unique<Replayer>(reader, game);
+        if (!replayer->begin(error)) {
+            err << "morphbot: can't play the replay \"" << *run.replay << "\": " << error << "\n";
+            gui.shutdown();
+            return 2;
+        }
+        replayControls = std::make_unique<ReplayControls>(*replayer);
+        replayer->gui().overlay = [&](Gui& real) { drawReplayLine(real, replayControls->statusLine()); };
+    } else {
+        RecordingOptions ro;
+        if (run.record) ro.recordFile = *run.record;
+        if (!counted) ro.replaysFolder = replaysFolder(processEnv);
+        if (logFile.isOpen()) ro.logFile = logFile.path();
+        recording = std::make_unique<RunRecording>(game, ro);
+        if (!game.loadFirstScene(error)) {
+            err << "morphbot: " << error << "\n";
+            gui.shutdown();
+            return 1;
+        }
     }
     phaseDone("scene load");
 
-    // Keyboard and gamepad on the menus and panels (the game's navigation) on the window's pixels.
+    // Keyboard and gamepad on the menus and panels (the game's navigation) on the window's pixels; a
+    // replay plays the presses it made back instead.
     UiNavigation& navigation = world.service<UiNavigation>();
 
     float frameStep = 1.0f / 60.0f;
     bool capture = false;
+    bool draw = true;  // off for the frames a replay plays without showing them
     Picture picture;
     world.addSystem(SystemPhase::Render, [&](World& w) {
+        if (!draw) return;
         int dw = window->drawableWidth(), dh = window->drawableHeight();
         scene->render(w, dw, dh, w.time().deltaTime());
         if (ui) ui->draw(layoutUi(w, static_cast<float>(dw), static_cast<float>(dh)), &pointer, dw, dh, &navigation.focus());
     });
     world.addSystem(SystemPhase::Present, [&](World&) {
+        if (!draw) return;
         if (capture) picture = readFramebuffer(window->drawableWidth(), window->drawableHeight());
         // A counted run waits for each frame to be drawn, so that its frame times are the real
         // ones: without a display to pace it the GL would queue frame after frame.
@@ -321,6 +385,16 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
         gui.endPass();
         window->swap();
     };
+    // A replay that stands (paused, slow, at its end) shows the last picture with its line.
+    auto drawStill = [&] {
+        int dw = window->drawableWidth(), dh = window->drawableHeight();
+        scene->render(world, dw, dh, 0.0f);
+        if (ui) ui->draw(layoutUi(world, static_cast<float>(dw), static_cast<float>(dh)), nullptr, dw, dh);
+        gui.beginPass();
+        drawReplayLine(gui, replayControls->statusLine());
+        gui.endPass();
+        window->swap();
+    };
 
     std::vector<double> frameTimes;
     double firstFrameMs = -1.0;
@@ -329,8 +403,10 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     Clock::time_point last = Clock::now();
     bool quit = false;
     int status = 0;
+    Clock::time_point replayEnded = Clock::now();
     while (!quit) {
         SDL_Event e;
+        if (run.eachFrame) run.eachFrame(frame, world);
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) quit = true;
             bool wasPaused = focusPause.paused();
@@ -342,8 +418,17 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
             }
             if (focusPause.paused() && !wasPaused) world.log().info("window: in the background; the game is paused");
             if (window->handleEvent(e)) continue;
+            if (replaying) {
+                if (std::optional<ReplayKey> k = replayKey(e)) replayControls->key(*k);
+                continue;
+            }
+            if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.scancode == SDL_SCANCODE_F9) {
+                recording->keepLastMinute("F9");
+                continue;
+            }
             gui.handleEvent(e);
-            if (!pointerCapture.captured() && bridge.handle(e)) continue;
+            // While the Controls panel waits for a key, a click is the answer, not a press on the panel.
+            if (!pointerCapture.captured() && !input.input().listening() && bridge.handle(e)) continue;
             if (pointerCapture.handle(e)) continue;
             input.handleEvent(e);
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
@@ -360,6 +445,36 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
         Clock::time_point now = Clock::now();
         float real = std::chrono::duration<float>(now - last).count();
         last = now;
+        if (replaying) {
+            if (replayControls->ended()) break;
+            const int due = replayControls->framesDue(real);
+            if (due == 0) {
+                // The end shows for a moment, unless the viewer paused to look at it.
+                if (replayer->status() != Replayer::Status::Playing && !replayControls->paused() &&
+                    std::chrono::duration<double>(now - replayEnded).count() > kReplayEndShown)
+                    break;
+                drawStill();
+                SDL_WaitEventTimeout(nullptr, 10);
+                continue;
+            }
+            const bool hidden = replayControls->fastForward();
+            for (int i = 0; i < due && replayer->status() == Replayer::Status::Playing; ++i) {
+                draw = !hidden && i == due - 1;
+                replayer->step();
+            }
+            draw = true;
+            if (replayer->status() != Replayer::Status::Playing && status == 0) {
+                replayEnded = Clock::now();
+                status = replayer->status() == Replayer::Status::Mismatch ? 1 : 0;
+                (status ? err : out) << "replay \"" << *run.replay << "\": " << replayer->message() << "\n";
+            }
+            if (firstFrameMs < 0) {
+                firstFrameMs = millisecondsSince(started);
+                world.service<AudioSystem>().open();
+            }
+            ++frame;
+            continue;
+        }
         float step = counted ? frameStep : real;
         bool lastFrame = (run.frames && frame + 1 >= *run.frames) ||
                          (run.seconds && world.time().timePrecise() + step >= *run.seconds);
@@ -391,6 +506,13 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
         if (world.application().quitRequested() || lastFrame) quit = true;
     }
 
+    if (replaying && replayer->status() == Replayer::Status::Playing)
+        out << "replay \"" << *run.replay << "\": ended at frame " << replayer->frame() << " of " << replayer->frames()
+            << "; the world matched the recording up to there\n";
+    if (recording && !recording->finish(error)) {
+        err << "morphbot: " << error << "\n";
+        status = 1;
+    }
     if (run.screenshot && status == 0) {
         if (picture.rgba.empty()) {
             err << "morphbot: no frame was drawn for the screenshot\n";

@@ -3,6 +3,7 @@
 // says that this build has no window, and the command line falls back to the headless game.
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -21,6 +22,11 @@ struct WindowedRun {
     std::vector<std::string> presses;       // scene ids of buttons pressed one a frame after the first
     std::optional<WindowSize> windowSize;   // else the size the window had last time
     bool verbose = false;
+    std::optional<std::string> record;      // --record FILE: the run, for replay
+    std::optional<std::string> replay;      // --replay FILE: play this recording back instead
+    // Tests: called as each turn of the window's loop begins, before its events are read (once a frame
+    // in play), with the frames played so far: to push SDL events, to look at the world.
+    std::function<void(std::int64_t frame, World& world)> eachFrame;
 };
 
 // Whether this build and this machine can open a window; why not when it can't.

@@ -8,6 +8,8 @@
 #include <iostream>
 
 #include "app/Game.h"
+#include "app/Recorder.h"
+#include "app/RunRecording.h"
 #include "scenario/ScenarioFile.h"
 #include "platform/FileText.h"
 
@@ -41,7 +43,21 @@ int runScenarioFile(const std::string& file, const ScenarioOptions& options, std
         err << "morphbot: " << error << "\n";
         return 2;
     }
-    return runScenarioIn(*scenario, g.world(), g.objectIds(), out, options.verbose) ? 0 : 1;
+    RecordingOptions ro;
+    if (options.record) ro.recordFile = *options.record;
+    ro.replaysFolder = options.lastMinuteFolder;
+    RunRecording recording(g, ro);
+    ScenarioHooks hooks;
+    if (Recorder* r = recording.recorder()) hooks.outsideChange = [r] { r->outsideChange(); };
+    bool passed = runScenarioIn(*scenario, g.world(), g.objectIds(), out, options.verbose, hooks);
+    if (!passed && recording.keepsLastMinute())
+        if (std::optional<std::filesystem::path> kept = recording.keepLastMinute("a failed check in " + file))
+            out << "replay: the last minute of " << file << " is in " << kept->string() << "\n";
+    if (!recording.finish(error)) {
+        err << "morphbot: " << error << "\n";
+        return 2;
+    }
+    return passed ? 0 : 1;
 }
 
 namespace {

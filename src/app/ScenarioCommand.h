@@ -23,6 +23,11 @@ struct ScenarioOptions {
     // for each and a crash fails only its own file. `out` and `err` must then be the process's
     // standard output and error.
     bool isolate = false;
+    // Records the run from its first `load` into this file (for --replay); a file whose steps
+    // change the world other than by playing replays exactly up to the first such step.
+    std::optional<std::string> record;
+    // A failed file keeps its last minute (from its scene load) here, when set; the path is printed.
+    std::optional<std::filesystem::path> lastMinuteFolder;
 };
 
 // One file in this process. Reports go to `out`, problems with the file or the assets to `err`.

@@ -1,5 +1,6 @@
 #include "menus/MenuTypes.h"
 
+#include "menus/ControlsPanel.h"
 #include "menus/MainMenu.h"
 #include "menus/PanelSwitch.h"
 #include "menus/PurchaseConfirmation.h"
@@ -29,6 +30,7 @@ void registerMenuTypes(TypeRegistry& r) {
     r.add<PurchaseConfirmation>("PurchaseConfirmation");
     r.add<ScrollHint>("ScrollHint");
     r.add<Toast>("Toast");
+    r.add<ControlsPanel>("ControlsPanel");
 }
 
 }  // namespace mb

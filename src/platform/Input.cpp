@@ -174,6 +174,7 @@ Input::Input(World& world) {
 
 void Input::setMap(InputMap map) {
     map_ = std::move(map);
+    ++mapVersion_;
     fingers_.clear();
     touch_.assign(map_.touch.size(), Switch{});
     touchViews_.assign(map_.touch.size(), TouchView{});
@@ -235,7 +236,9 @@ void Input::clearScripted() {
 }
 
 void Input::setKey(Key k, bool down) {
-    keys_[static_cast<int>(k)].set(down);
+    Switch& s = keys_[static_cast<int>(k)];
+    if (down && !s.down) pressedSince_.push_back({ButtonSource::Device::Key, static_cast<int>(k)});
+    s.set(down);
     if (down) touchInUse_ = padInUse_ = false;
 }
 
@@ -250,13 +253,17 @@ void Input::holdKeyQuietly(Key k) {
 }
 
 void Input::setMouseButton(MouseButton b, bool down) {
-    mouse_[static_cast<int>(b)].set(down);
+    Switch& s = mouse_[static_cast<int>(b)];
+    if (down && !s.down) pressedSince_.push_back({ButtonSource::Device::Mouse, static_cast<int>(b)});
+    s.set(down);
     if (down) touchInUse_ = padInUse_ = false;
 }
 
 void Input::addMouseWheel(int steps) {
-    if (steps > 0) mouse_[static_cast<int>(MouseButton::WheelUp)].hit = true;
-    if (steps < 0) mouse_[static_cast<int>(MouseButton::WheelDown)].hit = true;
+    if (steps == 0) return;
+    MouseButton b = steps > 0 ? MouseButton::WheelUp : MouseButton::WheelDown;
+    mouse_[static_cast<int>(b)].hit = true;
+    pressedSince_.push_back({ButtonSource::Device::Mouse, static_cast<int>(b)});
 }
 
 void Input::addMouseMotion(float dx, float dy) {
@@ -265,7 +272,9 @@ void Input::addMouseMotion(float dx, float dy) {
 }
 
 void Input::setPadButton(PadButton b, bool down) {
-    pad_[static_cast<int>(b)].set(down);
+    Switch& s = pad_[static_cast<int>(b)];
+    if (down && !s.down) pressedSince_.push_back({ButtonSource::Device::Pad, static_cast<int>(b)});
+    s.set(down);
     if (down) {
         touchInUse_ = false;
         padInUse_ = true;
@@ -405,7 +414,61 @@ Axis2 Input::evaluate(const AxisSource& s, float step) const {
     return {v.x * k, v.y * k};
 }
 
+namespace {
+
+std::uint32_t bit(int action) { return std::uint32_t{1} << action; }
+
+}  // namespace
+
+InputFrame Input::frame() const {
+    InputFrame f;
+    for (int a = 0; a < kActionCount; ++a) {
+        const ActionState& st = actions_[static_cast<std::size_t>(a)];
+        if (st.held) f.held |= bit(a);
+        if (st.pressed) f.pressed |= bit(a);
+        if (st.released) f.released |= bit(a);
+    }
+    f.axes = axes_;
+    f.touchInUse = touchInUse_;
+    f.padInUse = padInUse_;
+    f.controlsPressed = controlsPressed_;
+    return f;
+}
+
+void Input::setListening(bool on) {
+    if (listening_ && !on) swallowHeld();
+    listening_ = on;
+}
+
+void Input::setPlayback(bool on) {
+    playback_ = on;
+    next_ = InputFrame{};
+}
+
 void Input::update(float unscaledStep) {
+    if (playback_) {
+        for (int a = 0; a < kActionCount; ++a) {
+            ActionState& st = actions_[static_cast<std::size_t>(a)];
+            st.held = (next_.held & bit(a)) != 0;
+            st.pressed = (next_.pressed & bit(a)) != 0;
+            st.released = (next_.released & bit(a)) != 0;
+        }
+        axes_ = next_.axes;
+        touchInUse_ = next_.touchInUse;
+        padInUse_ = next_.padInUse;
+        controlsPressed_ = std::move(next_.controlsPressed);
+        next_ = InputFrame{};
+        pressedSince_.clear();
+        if (observer_) observer_->inputRead(frame());
+        return;
+    }
+    updateFromDevices(unscaledStep);
+    controlsPressed_.swap(pressedSince_);
+    pressedSince_.clear();
+    if (observer_) observer_->inputRead(frame());
+}
+
+void Input::updateFromDevices(float unscaledStep) {
     for (int a = 0; a < kActionCount; ++a) {
         const Switch& scripted = scripted_[static_cast<std::size_t>(a)];
         bool held = scripted.down && !scripted.swallowed;
@@ -416,6 +479,7 @@ void Input::update(float unscaledStep) {
             hit = hit || sw.hit;
         }
         if (!reaches(static_cast<Action>(a))) held = hit = false;
+        if (listening_) held = hit = false;  // the key goes to the Controls panel only
         ActionState& st = actions_[static_cast<std::size_t>(a)];
         bool was = st.held;
         // A press and release between two frames still counts: pressed and released together.
@@ -433,7 +497,7 @@ void Input::update(float unscaledStep) {
             sum.y += v.y;
         }
         axes_[static_cast<std::size_t>(a)] = binding.clampToUnit ? clampLength(sum, 1.0f) : sum;
-        if (blocked()) axes_[static_cast<std::size_t>(a)] = {};
+        if (blocked() || listening_) axes_[static_cast<std::size_t>(a)] = {};
     }
 
     // Edges and motion are per frame; a swallowed control that is up again counts from now on.
@@ -457,17 +521,65 @@ void Input::update(float unscaledStep) {
 
 namespace {
 
-std::string capitalised(const char* name) {
-    std::string s(name);
-    if (s.size() <= 2) {
-        for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    } else {
-        s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
+constexpr const char* kPadLabels[kPadButtonCount] = {
+    "A", "B", "X", "Y", "Back", "Guide", "Start", "L3", "R3", "LB", "RB",
+    "D-pad up", "D-pad down", "D-pad left", "D-pad right", "LT", "RT"};
+
+constexpr const char* kMouseLabels[kMouseButtonCount] = {"Left click", "Middle click", "Right click", "Wheel up",
+                                                         "Wheel down"};
+
+}  // namespace
+
+std::string keyLabel(Key k) {
+    switch (k) {
+        case Key::Space: return "Space";
+        case Key::Enter: return "Enter";
+        case Key::Escape: return "Esc";
+        case Key::Tab: return "Tab";
+        case Key::Backspace: return "Backspace";
+        case Key::LeftShift: return "Shift";
+        case Key::RightShift: return "Right Shift";
+        case Key::LeftCtrl: return "Ctrl";
+        case Key::RightCtrl: return "Right Ctrl";
+        case Key::LeftAlt: return "Alt";
+        case Key::RightAlt: return "Right Alt";
+        case Key::Up: return "Up";
+        case Key::Down: return "Down";
+        case Key::Left: return "Left";
+        case Key::Right: return "Right";
+        default: break;
     }
+    std::string s(keyName(k));  // "a", "7", "f3"
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
-}  // namespace
+std::string sourceLabel(const ButtonSource& s, const InputMap& map) {
+    auto in = [&](int count) { return s.code >= 0 && s.code < count; };
+    switch (s.device) {
+        case ButtonSource::Device::Key:
+            return in(kKeyCount) ? keyLabel(static_cast<Key>(s.code)) : std::string();
+        case ButtonSource::Device::Mouse: return in(kMouseButtonCount) ? kMouseLabels[s.code] : "";
+        case ButtonSource::Device::Pad: return in(kPadButtonCount) ? kPadLabels[s.code] : "";
+        case ButtonSource::Device::Touch:
+            return in(static_cast<int>(map.touch.size())) ? map.touch[static_cast<std::size_t>(s.code)].label : "";
+    }
+    return {};
+}
+
+std::string sourceName(const ButtonSource& s, const InputMap& map) {
+    auto in = [&](int count) { return s.code >= 0 && s.code < count; };
+    switch (s.device) {
+        case ButtonSource::Device::Key: return in(kKeyCount) ? std::string("key:") + kKeyNames[s.code] : "key:?";
+        case ButtonSource::Device::Mouse:
+            return in(kMouseButtonCount) ? std::string("mouse:") + kMouseNames[s.code] : "mouse:?";
+        case ButtonSource::Device::Pad: return in(kPadButtonCount) ? std::string("pad:") + kPadNames[s.code] : "pad:?";
+        case ButtonSource::Device::Touch:
+            return in(static_cast<int>(map.touch.size())) ? "touch:" + map.touch[static_cast<std::size_t>(s.code)].name
+                                                          : "touch:?";
+    }
+    return {};
+}
 
 std::string controlLabel(const Input& input, Action a) {
     using Device = ButtonSource::Device;
@@ -479,13 +591,30 @@ std::string controlLabel(const Input& input, Action a) {
         return nullptr;
     };
     if (input.touchInUse())
-        if (const ButtonSource* s = first(Device::Touch); s && s->code >= 0 && s->code < static_cast<int>(map.touch.size()))
-            return map.touch[static_cast<std::size_t>(s->code)].label;
+        if (const ButtonSource* s = first(Device::Touch)) return sourceLabel(*s, map);
     if (input.padInUse())
-        if (const ButtonSource* s = first(Device::Pad)) return capitalised(kPadNames[s->code]);
-    if (const ButtonSource* s = first(Device::Key)) return capitalised(kKeyNames[s->code]);
-    if (const ButtonSource* s = first(Device::Mouse)) return capitalised(kMouseNames[s->code]) + " click";
+        if (const ButtonSource* s = first(Device::Pad)) return sourceLabel(*s, map);
+    // The keyboard's or the mouse's, whichever the map names first.
+    for (const ButtonSource& s : list)
+        if (s.device == Device::Key || s.device == Device::Mouse) return sourceLabel(s, map);
     return {};
+}
+
+std::string withControlLabels(std::string_view text, const Input& input) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t open = text.find('{', at);
+        std::size_t close = open == std::string_view::npos ? open : text.find('}', open);
+        if (close == std::string_view::npos) break;
+        std::optional<Action> a = actionFromName(text.substr(open + 1, close - open - 1));
+        out.append(text.substr(at, (a ? open : close + 1) - at));
+        if (a) out += controlLabel(input, *a);
+        at = close + 1;
+    }
+    out.append(text.substr(at));
+    return out;
 }
 
 }  // namespace mb

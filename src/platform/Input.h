@@ -148,6 +148,41 @@ struct Axis2 {
     bool operator==(const Axis2&) const = default;
 };
 
+class GameObject;
+
+// What the game read from the player in one frame, after the input map: a recording keeps it and
+// a replay plays it back in place of the devices, so that a replay depends neither on the map nor
+// on the machine's devices.
+struct InputFrame {
+    std::uint32_t held = 0, pressed = 0, released = 0;  // one bit per action: 1 << Action
+    std::array<Axis2, kAxisCount> axes{};
+    bool touchInUse = false, padInUse = false;
+    // The keys, mouse buttons and pad buttons that went down since the frame before, in the order
+    // they came: what the Controls panel rebinds an action to.
+    std::vector<ButtonSource> controlsPressed;
+    bool operator==(const InputFrame&) const = default;
+};
+static_assert(kActionCount <= 32, "an InputFrame keeps the actions in 32 bits");
+
+// A press on the retained user interface (InputUi.h): a button clicked, a slider moved to a
+// value, a list's content scrolled by an amount of reference pixels.
+struct UiPress {
+    enum class Kind : std::uint8_t { Click, Slide, Scroll };
+    Kind kind = Kind::Click;
+    GameObject* target = nullptr;  // the button's, the slider's or the scrolled content's object
+    float x = 0.0f, y = 0.0f;      // Slide: x is the value; Scroll: the amount
+};
+
+// Told of everything the game reads from the player (a recorder).
+class InputObserver {
+public:
+    virtual ~InputObserver() = default;
+    // At the end of every update, with the state the game reads this frame.
+    virtual void inputRead(const InputFrame& frame) = 0;
+    // Before the press takes effect.
+    virtual void uiPressed(const UiPress& press) = 0;
+};
+
 class Input {
 public:
     Input() = default;
@@ -157,6 +192,8 @@ public:
 
     void setMap(InputMap map);
     const InputMap& map() const { return map_; }
+    // Counts the maps set: a label made from the map is stale when it moved on.
+    std::uint64_t mapVersion() const { return mapVersion_; }
 
     // ---- read by the game ----
     bool held(Action a) const { return actions_[index(a)].held; }
@@ -230,6 +267,27 @@ public:
     // Turns the devices into this frame's action state; once per frame.
     void update(float unscaledStep);
 
+    // ---- recording and replay ----
+    // This frame's state as a recording keeps it.
+    InputFrame frame() const;
+    // A replay: every update takes the state given by play() instead of the devices and scripts.
+    void setPlayback(bool on);
+    bool playback() const { return playback_; }
+    // The state the next update takes (in playback).
+    void play(InputFrame next) { next_ = std::move(next); }
+    // Told of every update and every press on the user interface; null for none.
+    void setObserver(InputObserver* observer) { observer_ = observer; }
+    InputObserver* observer() const { return observer_; }
+
+    // ---- rebinding ----
+    // The keys, mouse buttons and pad buttons that went down since the frame before, in order.
+    const std::vector<ButtonSource>& controlsPressed() const { return controlsPressed_; }
+    // While listening (the Controls panel waits for the key of an action), the actions and axes
+    // read nothing, so the key reaches the panel only; when it ends, the controls still held are
+    // ignored until they are let go (the key that answered does not go on to press a button).
+    void setListening(bool on);
+    bool listening() const { return listening_; }
+
 private:
     struct Switch {
         bool down = false;
@@ -255,6 +313,7 @@ private:
     };
 
     static int index(Action a) { return static_cast<int>(a); }
+    void updateFromDevices(float unscaledStep);
     const Switch& source(const ButtonSource& s) const;
     Axis2 evaluate(const AxisSource& s, float step) const;
     Axis2 padStick(PadAxis x, PadAxis y) const;
@@ -262,6 +321,7 @@ private:
     void swallowHeld();
 
     InputMap map_;
+    std::uint64_t mapVersion_ = 0;
     std::array<Switch, kKeyCount> keys_{};
     std::array<Switch, kMouseButtonCount> mouse_{};
     std::array<Switch, kPadButtonCount> pad_{};
@@ -281,11 +341,30 @@ private:
 
     std::array<ActionState, kActionCount> actions_{};
     std::array<Axis2, kAxisCount> axes_{};
+
+    std::vector<ButtonSource> controlsPressed_;  // this frame's
+    std::vector<ButtonSource> pressedSince_;     // since the last update
+    bool listening_ = false;
+    bool playback_ = false;
+    InputFrame next_;
+    InputObserver* observer_ = nullptr;
 };
 
 // What a prompt calls the control of an action on the device in use: the key ("E", "Space"),
 // the pad's button ("B", "Start") or the touch control's label ("In/Out"). Empty when the map
 // binds nothing for that device.
 std::string controlLabel(const Input& input, Action a);
+
+// The text with every "{action}" (an action's name: "{vehicle}", "{jump}") replaced by its
+// controlLabel: "{vehicle} get in" reads "E get in", or "B get in" while a pad is in use.
+std::string withControlLabels(std::string_view text, const Input& input);
+
+// What the player sees for a key: "E", "Space", "Esc", "Shift", "F3".
+std::string keyLabel(Key k);
+// What the player sees for a binding: a key's label, "Left click", the pad's "A" or "RT", a touch
+// control's label.
+std::string sourceLabel(const ButtonSource& s, const InputMap& map);
+// A binding as the input map writes it: "key:space", "mouse:left", "pad:a", "touch:jump".
+std::string sourceName(const ButtonSource& s, const InputMap& map);
 
 }  // namespace mb

@@ -23,6 +23,7 @@ public:
         Kind kind = Kind::Int;
         std::int32_t intValue = 0;
         float floatValue = 0.0f;
+        bool operator==(const Entry&) const = default;
     };
 
     virtual ~Preferences() = default;

@@ -22,6 +22,19 @@ public:
     float value();  // [0, 1]
     Quat rotation();  // uniformly distributed
 
+    // Where the sequence stands, so that a replay can go on from the same place.
+    struct State {
+        std::uint64_t seed = 0;
+        std::uint64_t s0 = 0, s1 = 0;
+        bool operator==(const State&) const = default;
+    };
+    State state() const { return {seed_, state_[0], state_[1]}; }
+    void restore(const State& s) {
+        seed_ = s.seed;
+        state_[0] = s.s0;
+        state_[1] = s.s1;
+    }
+
 private:
     std::uint64_t seed_ = 0;
     std::uint64_t state_[2] = {0, 0};

@@ -39,6 +39,28 @@ public:
     // beyond that is dropped, so that no time scale or hitch can stall a frame.
     static constexpr int kMaxStepsPerFrame = 120;
 
+    // The clocks and counters as they stand between frames, so that a replay that starts at a
+    // scene load in the middle of a run goes on with the same times.
+    struct State {
+        double time = 0.0, unscaledTime = 0.0, accumulator = 0.0;
+        float timeScale = 1.0f;
+        std::uint64_t frameCount = 0, fixedStepCount = 0;
+        bool held = false;
+        bool operator==(const State&) const = default;
+    };
+    State state() const {
+        return {time_, unscaledTime_, accumulator_, timeScale_, frameCount_, fixedStepCount_, held_};
+    }
+    void restore(const State& s) {
+        time_ = s.time;
+        unscaledTime_ = s.unscaledTime;
+        accumulator_ = s.accumulator;
+        timeScale_ = s.timeScale;
+        frameCount_ = s.frameCount;
+        fixedStepCount_ = s.fixedStepCount;
+        held_ = s.held;
+    }
+
 private:
     friend class World;
     float deltaTime_ = 0.0f;

@@ -33,7 +33,13 @@ void ControlHints::update() {
                               : s == "beast"            ? (pad ? &padBeast : &beast)
                               : s == "car"              ? (pad ? &padCar : &car)
                                                         : (pad ? &padWalking : &walking);
-    if (t->text() != *line) t->setText(*line);
+    if (*line != written_ || input.mapVersion() != mapVersion_ || pad != pad_) {
+        written_ = *line;
+        mapVersion_ = input.mapVersion();
+        pad_ = pad;
+        filled_ = withControlLabels(*line, input);
+    }
+    if (t->text() != filled_) t->setText(filled_);
 }
 
 void ControlHints::reflect(TypeBuilder<ControlHints>& t) {

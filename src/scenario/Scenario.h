@@ -46,6 +46,9 @@ struct ScenarioStep {
     // An error line of the log that has this text does not fail the file (`allow log "text"`,
     // `expect log contains "text"`); empty: the step allows none.
     std::string allowsLog;
+    // The step changes the world other than through the player's input (moves an object, sets a
+    // field or a stored value, loads a scene, ...): a recording of the run is exact only up to it.
+    bool changesWorld = false;
     std::function<StepOutcome(ScenarioRun&)> run;
 };
 

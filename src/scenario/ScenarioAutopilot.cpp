@@ -11,6 +11,7 @@
 #include "platform/Button.h"
 #include "platform/CharacterMotor.h"
 #include "platform/Input.h"
+#include "platform/InputUi.h"
 #include "platform/Physics.h"
 #include "platform/Printable.h"
 #include "platform/VehicleController.h"
@@ -293,7 +294,7 @@ StepOutcome changeForm(ScenarioRun& run, int wanted) {
         if (!b) return StepOutcome::error(std::string("the ") + names[now] + " controls have no button for " + op);
         // A person finds the button a reaction time after deciding to.
         if (HumanHands* hands = run.hands().get()) run.frames(static_cast<std::int64_t>(hands->reaction / ScenarioRun::kFrameStep));
-        if (!b->click()) return StepOutcome::error(std::string("the ") + names[now] + " form button cannot be pressed");
+        if (!pressButton(*b)) return StepOutcome::error(std::string("the ") + names[now] + " form button cannot be pressed");
         run.frames(static_cast<std::int64_t>(3.3f / ScenarioRun::kFrameStep));
     }
     return shownForm(*lm) == wanted ? StepOutcome::done()

@@ -12,8 +12,9 @@ std::shared_ptr<const Scenario> readScenario(std::string_view text, const std::s
     return nullptr;
 }
 
-bool runScenarioIn(const Scenario& scenario, World& world, const ObjectIds& ids, std::ostream& out, bool verbose) {
-    return runScenario(scenario, world, ids, out, verbose).passed();
+bool runScenarioIn(const Scenario& scenario, World& world, const ObjectIds& ids, std::ostream& out, bool verbose,
+                   const ScenarioHooks& hooks) {
+    return runScenario(scenario, world, ids, out, verbose, hooks).passed();
 }
 
 }  // namespace mb

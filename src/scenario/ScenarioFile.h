@@ -22,8 +22,15 @@ using ObjectIds = std::function<GameObject*(const std::string& id)>;
 // which are then printed to `out` as "file:line: problem" with a FAIL line.
 std::shared_ptr<const Scenario> readScenario(std::string_view text, const std::string& file, std::ostream& out);
 
+// What a run tells the one who runs it.
+struct ScenarioHooks {
+    // Before a step that changes the world other than through the player's input.
+    std::function<void()> outsideChange;
+};
+
 // Runs every step of the scenario in `world`, reporting to `out` (every log line too with
 // `verbose`). True when every expectation held and every step could be carried out.
-bool runScenarioIn(const Scenario& scenario, World& world, const ObjectIds& ids, std::ostream& out, bool verbose);
+bool runScenarioIn(const Scenario& scenario, World& world, const ObjectIds& ids, std::ostream& out, bool verbose,
+                   const ScenarioHooks& hooks = {});
 
 }  // namespace mb

@@ -132,7 +132,7 @@ void printScenarioProblems(const Scenario& scenario, std::ostream& out) {
 }
 
 ScenarioReport runScenario(const Scenario& scenario, World& world, const ObjectIds& ids, std::ostream& out,
-                           bool verbose) {
+                           bool verbose, const ScenarioHooks& hooks) {
     ScenarioReport report;
     const std::string& file = scenario.file;
     if (!scenario.problems.empty()) {
@@ -164,6 +164,7 @@ ScenarioReport runScenario(const Scenario& scenario, World& world, const ObjectI
     for (const ScenarioStep& step : scenario.steps) {
         line = step.line;
         if (verbose) out << file << ":" << line << ": " << step.text << "\n";
+        if (step.changesWorld && hooks.outsideChange) hooks.outsideChange();
         StepOutcome outcome;
         try {
             outcome = step.run(run);

@@ -69,6 +69,6 @@ void printScenarioProblems(const Scenario& scenario, std::ostream& out);
 // Runs every step (nothing when the scenario has problems: they are printed); failures and errors are printed to `out` as "file:line: ...". With `verbose`,
 // every log line is printed too (else the log's errors only).
 ScenarioReport runScenario(const Scenario& scenario, World& world, const ObjectIds& ids,
-                           std::ostream& out, bool verbose = false);
+                           std::ostream& out, bool verbose = false, const ScenarioHooks& hooks = {});
 
 }  // namespace mb

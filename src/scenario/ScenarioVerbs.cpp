@@ -1,6 +1,7 @@
 // The verbs of scenario files: the table of every verb's reader, by family, and the reading of one
 // line. docs/scenarios.md describes them for designers.
 #include <map>
+#include <set>
 
 #include "platform/Printable.h"
 #include "scenario/BodyVerbs.h"
@@ -85,6 +86,10 @@ bool parseScenarioStep(const std::vector<ScenarioWord>& words, ScenarioStep& ste
         step.run = nullptr;
         return false;
     }
+    static const std::set<std::string> outside = {"seed",       "pref",      "load",    "call", "move",
+                                                  "activate",   "deactivate", "trigger", "set",  "timescale",
+                                                  "drive",      "driver",     "walk",    "jump"};
+    step.changesWorld = outside.count(it->first) > 0;
     return true;
 }
 

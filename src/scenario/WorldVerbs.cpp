@@ -8,6 +8,7 @@
 
 #include "platform/Button.h"
 #include "platform/Image.h"
+#include "platform/InputUi.h"
 #include "platform/Numbers.h"
 #include "platform/Physics.h"
 #include "platform/Printable.h"
@@ -107,7 +108,7 @@ bool verbPress(const Words& a, ScenarioStep& step, std::string& error) {
         std::string why;
         Button* b = uiOf<Button>(o, ref, "Button", why);
         if (!b) return StepOutcome::error(why);
-        if (b->click()) return StepOutcome::done();
+        if (pressButton(*b)) return StepOutcome::done();
         if (!o.activeInHierarchy()) return StepOutcome::error("the button " + ref + " is not active");
         if (!b->enabled()) return StepOutcome::error("the button " + ref + " is disabled");
         return StepOutcome::error("the button " + ref + " is not interactable");
@@ -178,7 +179,7 @@ bool verbSlider(const Words& a, ScenarioStep& step, std::string& error) {
         std::string why;
         Slider* s = uiOf<Slider>(o, ref, "Slider", why);
         if (!s) return StepOutcome::error(why);
-        s->setValue(static_cast<float>(v));
+        moveSlider(*s, static_cast<float>(v));
         return StepOutcome::done();
     });
     return true;

@@ -30,6 +30,12 @@ TEST(CommandLine, ReadsEachCommandAndItsOptions) {
         {{"--window-size", "800x600"}, AppCommand::Play},
         {{"--version"}, AppCommand::Version},
         {{"--headless", "--version"}, AppCommand::Version},
+        {{"--replay", "run.mbreplay"}, AppCommand::Replay},
+        {{"--replay=run.mbreplay", "--headless", "--verbose"}, AppCommand::Replay},
+        {{"--replay", "run.mbreplay", "--window-size", "800x600"}, AppCommand::Replay},
+        {{"--record", "run.mbreplay"}, AppCommand::Play},
+        {{"--headless", "--record", "run.mbreplay", "--frames", "60"}, AppCommand::Headless},
+        {{"scenario", "a.txt", "--record", "a.mbreplay"}, AppCommand::Scenario},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -113,6 +119,16 @@ TEST(CommandLine, RefusesBadCommandLinesWithAReason) {
         {{"--headless", "prefs", "list"}, "prefs takes only --prefs PATH"},
         {{"--headless", "gameplay"}, "unexpected argument \"gameplay\""},
         {{"play"}, "unexpected argument \"play\""},
+        {{"--replay"}, "--replay needs a value"},
+        {{"--replay", "a", "--replay", "b"}, "--replay is given twice"},
+        {{"--replay", "a", "--record", "b"}, "--replay plays a recording on its own"},
+        {{"--replay", "a", "--scenario", "b.txt"}, "--replay plays a recording on its own"},
+        {{"scenario", "b.txt", "--replay", "a"}, "--replay plays a recording on its own"},
+        {{"--replay", "a", "--scene", "gameplay"}, "a replay brings its own scene"},
+        {{"--replay", "a", "--prefs", "p.db"}, "a replay brings its own scene"},
+        {{"--replay", "a", "--headless", "--window-size", "800x600"}, "--window-size needs the window"},
+        {{"scenario", "a.txt", "b.txt", "--record", "r"}, "--record records one scenario file, not 2"},
+        {{"check", "a.json", "--record", "r"}, "--record records a run of the game"},
     };
     for (const Case& c : cases) {
         std::string joined;

@@ -21,8 +21,23 @@ struct Result {
     std::string output;  // standard output and error together
 };
 
-// Runs MB_BINARY with `args` (no shell), with MORPHBOT_PREFS set to `prefs` (unset when empty).
+// The state folder of the runs below (where a failed scenario keeps its last minute).
+fs::path stateFolder() { return fs::temp_directory_path() / ("morphbot_app_state_" + std::to_string(getpid())); }
+
+class StateFolderGoes : public ::testing::Environment {
+public:
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(stateFolder(), ec);
+    }
+};
+[[maybe_unused]] const ::testing::Environment* const kStateFolderGoes =
+    ::testing::AddGlobalTestEnvironment(new StateFolderGoes);
+
+// Runs MB_BINARY with `args` (no shell), with MORPHBOT_PREFS set to `prefs` (unset when empty) and a
+// state folder of its own.
 Result morphbot(const std::vector<std::string>& args, const std::string& prefs = "") {
+    const std::string state = stateFolder().string();
     int fds[2];
     if (pipe(fds) != 0) return {};
     pid_t pid = fork();
@@ -33,6 +48,8 @@ Result morphbot(const std::vector<std::string>& args, const std::string& prefs =
         close(fds[1]);
         if (prefs.empty()) unsetenv("MORPHBOT_PREFS");
         else setenv("MORPHBOT_PREFS", prefs.c_str(), 1);
+        // A failed scenario keeps its last minute in the state folder: not the developer's.
+        setenv("XDG_STATE_HOME", state.c_str(), 1);
         std::vector<char*> argv;
         std::string binary = MB_BINARY;
         argv.push_back(binary.data());
@@ -75,8 +92,14 @@ TEST(Morphbot, APassingScenarioExitsWithZero) {
 
 TEST(Morphbot, AFailingScenarioNamesTheFileAndLineAndExitsWithOne) {
     std::string file = kFiles + "/fail.txt";
+    const fs::path state = stateFolder();
     Result r = morphbot({"scenario", file, "--assets", kAssets});
     EXPECT_EQ(r.status, 1) << r.output;
+    // The failed check keeps its last minute, named by the time.
+    EXPECT_NE(r.output.find("replay: the last minute of " + file + " is in " + (state / "morphbot" / "replays").string() +
+                            "/morphbot-"),
+              std::string::npos)
+        << r.output;
     EXPECT_NE(r.output.find(file + ":6: expected plays of sound \"click\" == 2, actual 1"), std::string::npos)
         << r.output;
     EXPECT_NE(r.output.find(file + ":8: expected text of Canvas/Title == \"Robot\", actual \"Morphbot\""),

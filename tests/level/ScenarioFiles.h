@@ -2,14 +2,12 @@
 // Runs a scenario file on the shipped assets as a fresh run of the game would: the run-wide values
 // as at program start. The exit status and everything the run printed.
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "app/ScenarioCommand.h"
-#include "combat/DamageManager.h"
-#include "level/TimeController.h"
-#include "level/levelmanager.h"
-#include "menus/MainMenu.h"
+#include "app/RunWideSnapshot.h"
 
 namespace mb::test {
 
@@ -18,13 +16,16 @@ struct ScenarioFileRun {
     std::string output;
 };
 
-inline ScenarioFileRun runShippedScenario(const std::filesystem::path& file) {
-    DamageManager::playerHP = 0;
-    MainMenu::gameplayback = false;
-    TimeController::starttimer = false;
-    levelmanager::instance.reset();
+// The run-wide values as at program start.
+inline void rerestoreRunWideSnapshot() { restoreRunWideSnapshot({}); }
+
+// With `record`, the run is recorded into that file as it goes (for --replay).
+inline ScenarioFileRun runShippedScenario(const std::filesystem::path& file,
+                                          const std::optional<std::filesystem::path>& record = std::nullopt) {
+    rerestoreRunWideSnapshot();
     ScenarioOptions options;
     options.assetDir = MB_ASSET_DIR;
+    if (record) options.record = record->string();
     std::ostringstream out, err;
     int status = runScenarioFile(file.string(), options, out, err);
     return {status, out.str() + err.str()};

@@ -7,7 +7,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "ScenarioFiles.h"
+#include "app/ReplayCommand.h"
 
 namespace mb::test {
 namespace {
@@ -31,12 +34,26 @@ TEST(LevelPlaythroughs, EveryLevelHasItsFilesTheLosingOnesAndTheHumanOnes) {
         EXPECT_NE(std::find(names.begin(), names.end(), want), names.end()) << want;
 }
 
-// One test per file, so that each runs (and is timed) on its own.
+// One test per file, so that each runs (and is timed) on its own. Each run is recorded as it goes
+// and the recording replayed: the world's hashes must match all the way. A recording that fails is
+// kept for a look (morphbot --replay FILE).
 class LevelPlaythrough : public ::testing::TestWithParam<fs::path> {};
 
-TEST_P(LevelPlaythrough, Passes) {
-    ScenarioFileRun run = runShippedScenario(GetParam());
-    EXPECT_EQ(run.status, 0) << run.output;
+TEST_P(LevelPlaythrough, PassesAndItsRecordingReplaysExactly) {
+    const fs::path folder = fs::temp_directory_path() / "morphbot-playthroughs";
+    fs::create_directories(folder);
+    const fs::path recording = folder / (GetParam().stem().string() + "-" + std::to_string(::getpid()) + ".mbreplay");
+    ScenarioFileRun run = runShippedScenario(GetParam(), recording);
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    rerestoreRunWideSnapshot();
+    ReplayRun replay;
+    replay.assetDir = MB_ASSET_DIR;
+    replay.file = recording.string();
+    std::ostringstream out, err;
+    EXPECT_EQ(runReplayHeadless(replay, out, err), 0) << err.str() << "the recording is kept in " << recording;
+    EXPECT_NE(out.str().find("the replay matched the recording"), std::string::npos) << out.str();
+    if (!HasFailure()) fs::remove(recording);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LevelPlaythrough, ::testing::ValuesIn(playthroughs()),

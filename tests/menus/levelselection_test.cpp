@@ -185,8 +185,8 @@ TEST_F(LevelSelectionTest, ALockedCardPressedShakesSaysWhenItOpensAndSettles) {
 TEST_F(LevelSelectionTest, OpeningUndoesADragAndTheOpenModeLosesItsNote) {
     keys::unlockedlevels.write(prefs(), 6);
     load();
-    GameObject& note = world.createObject("Challenge note");  // after the load, which clears the world
     frames(1);
+    GameObject& note = world.createObject("Challenge note");  // after the load, which clears the world
     s().levels->othermodenote = &note;
     UiRect& content = s().content->getComponent<UiRect>() ? *s().content->getComponent<UiRect>()
                                                             : s().content->addComponent<UiRect>();

@@ -385,6 +385,51 @@ TEST(InputNames, EveryNameReadsBack) {
     EXPECT_EQ(actionFromName("Jump"), std::nullopt);  // names are exact
 }
 
+// What the game read is what a replay plays back: the frame's state goes out whole and comes back
+// the same, whatever the devices do meanwhile.
+TEST_F(InputTest, AFrameAsReadPlaysBackTheSame) {
+    input.setKey(Key::Space, true);
+    input.setKey(Key::W, true);
+    input.setMouseButton(MouseButton::Left, true);
+    input.addMouseMotion(4.0f, -2.0f);
+    frame();
+    const InputFrame read = input.frame();
+    EXPECT_TRUE(read.held & (1u << static_cast<int>(Action::Jump)));
+    EXPECT_TRUE(read.pressed & (1u << static_cast<int>(Action::Fire)));
+    EXPECT_EQ(read.controlsPressed, (std::vector<ButtonSource>{key(Key::Space), key(Key::W), mouse(MouseButton::Left)}));
+    frame();
+    EXPECT_TRUE(input.frame().controlsPressed.empty());  // the presses were the frame before's
+
+    input.setPlayback(true);
+    input.setKey(Key::Space, false);  // the devices are not read
+    input.play(read);
+    frame();
+    EXPECT_EQ(input.frame(), read);
+    EXPECT_TRUE(input.pressed(Action::Fire));
+    EXPECT_EQ(input.look(), read.axes[1]);
+    frame();  // nothing played: nothing held
+    EXPECT_FALSE(input.held(Action::Jump));
+}
+
+// While the Controls panel waits for a key nothing reaches the game, and the key that answered it
+// does not press anything when the waiting ends while it is still held.
+TEST_F(InputTest, ListeningTakesTheKeyAndItDoesNotPressAfterwards) {
+    input.setListening(true);
+    input.setKey(Key::Space, true);
+    frame();
+    EXPECT_FALSE(input.pressed(Action::Jump));
+    EXPECT_EQ(input.controlsPressed(), (std::vector<ButtonSource>{key(Key::Space)}));
+    input.setListening(false);
+    frame();  // still held
+    EXPECT_FALSE(input.pressed(Action::Jump));
+    EXPECT_FALSE(input.held(Action::Jump));
+    input.setKey(Key::Space, false);
+    frame();
+    input.setKey(Key::Space, true);
+    frame();
+    EXPECT_TRUE(input.pressed(Action::Jump));
+}
+
 // Reads the jump action in its update, as a game component would.
 class JumpReader : public Component {
 public:

@@ -45,6 +45,14 @@ public:
     // Seconds of play since the last interstitial shown (or since the run began).
     float playSinceLast() const { return playSinceLast_; }
 
+    // What carries over a scene load (the objects are made again), for a replay that starts there.
+    bool bannerWanted() const { return bannerWanted_; }
+    void restore(bool bannerWanted, float interstitialLeft, float playSinceLast) {
+        bannerWanted_ = bannerWanted;
+        interstitialLeft_ = interstitialLeft;
+        playSinceLast_ = playSinceLast;
+    }
+
     // Once a frame (the tween phase): counts play and the interstitial down in real time, closes
     // it when it was tapped, and makes or shows the objects as wanted.
     void step(float realSeconds);

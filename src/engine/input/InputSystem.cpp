@@ -93,7 +93,7 @@ InputSystem::InputSystem(World& world) : world_(world), input_(world.service<Inp
 
 InputSystem::~InputSystem() { close(); }
 
-bool InputSystem::open(const std::string& mapPath, int screenWidth, int screenHeight) {
+void InputSystem::openDevices(int screenWidth, int screenHeight) {
     if (!opened_) {
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
             world_.log().warning(std::string("input: no game controllers (") + SDL_GetError() + ")");
@@ -101,6 +101,10 @@ bool InputSystem::open(const std::string& mapPath, int screenWidth, int screenHe
             opened_ = true;
     }
     setScreenSize(screenWidth, screenHeight);
+}
+
+bool InputSystem::open(const std::string& mapPath, int screenWidth, int screenHeight) {
+    openDevices(screenWidth, screenHeight);
     InputMap map;
     std::vector<std::string> errors;
     if (!loadInputMap(mapPath, map, errors)) {

@@ -31,6 +31,8 @@ public:
     // Opens the game controllers and loads the map. False (with a log line per bad entry) when
     // the map can't be loaded; the devices still work then, with no bindings.
     bool open(const std::string& mapPath, int screenWidth, int screenHeight);
+    // Opens the game controllers only: the game has loaded its map (with the player's controls).
+    void openDevices(int screenWidth, int screenHeight);
     void close();
 
     void handleEvent(const SDL_Event& event);

@@ -4,6 +4,7 @@
 #include <set>
 #include <system_error>
 
+#include "engine/system/PrivateFiles.h"
 #include "platform/FileText.h"
 #include "platform/GameSettings.h"
 #include "platform/Log.h"
@@ -32,7 +33,8 @@ bool readSettingsText(const std::string& text, const std::string& origin, GameSe
         return false;
     }
     static const std::set<std::string> known{GameSettings::kStorePage, GameSettings::kDeveloperPage,
-                                             GameSettings::kPrivacyPolicy, GameSettings::kAds};
+                                             GameSettings::kPrivacyPolicy, GameSettings::kAds,
+                                             GameSettings::kKeepLastMinute};
     // Unknown keys are told in one line, the first few by name: a file of a million of them
     // must not write a million lines.
     constexpr std::size_t kNamed = 5;
@@ -68,9 +70,23 @@ bool readSettingsFile(const fs::path& file, GameSettings& settings, Log& log) {
     return readSettingsText(text, file.string(), settings, log);
 }
 
-bool adsAllowed(const GameSettings& settings) {
-    const std::string& v = settings.text(GameSettings::kAds);
-    return !(v == "off" || v == "false" || v == "0" || v == "no");
+bool writeUserSetting(const fs::path& file, const std::string& key, const std::string& value, std::string& error) {
+    nlohmann::json doc = nlohmann::json::object();
+    std::error_code ec;
+    if (fs::status(file, ec).type() != fs::file_type::not_found) {
+        std::string text, why;
+        if (readFileText(file, kMaxSettingsBytes, text, why)) doc = nlohmann::json::parse(text, nullptr, false);
+        if (!why.empty() || doc.is_discarded() || !doc.is_object()) {
+            error = "\"" + file.string() + "\" is not a JSON object of settings; it is left as it is";
+            return false;
+        }
+    }
+    doc[key] = value;
+    return makePrivateFolders(file.parent_path(), error) && writePrivateFile(file, doc.dump(2) + "\n", error);
 }
+
+bool adsAllowed(const GameSettings& settings) { return settings.isOn(GameSettings::kAds); }
+
+bool keepsLastMinute(const GameSettings& settings) { return settings.isOn(GameSettings::kKeepLastMinute); }
 
 }  // namespace mb

@@ -34,7 +34,15 @@ bool readSettingsFile(const std::filesystem::path& file, GameSettings& settings,
 // The same for the text of a file; `origin` names it in the log lines.
 bool readSettingsText(const std::string& text, const std::string& origin, GameSettings& settings, Log& log);
 
+// Sets one setting in the player's own file, keeping the others; the file is written whole
+// (engine/system/PrivateFiles.h). False, with why, when the file can't be read as settings (it is
+// then left as it is) or can't be written.
+bool writeUserSetting(const std::filesystem::path& file, const std::string& key, const std::string& value,
+                      std::string& error);
+
 // Whether the "ads" setting lets ads show: anything but "off" (or "false", "0", "no") does.
 bool adsAllowed(const GameSettings& settings);
+// Whether "keepLastMinute" keeps the last minute of play: as for ads, anything but "off" does.
+bool keepsLastMinute(const GameSettings& settings);
 
 }  // namespace mb

@@ -6,6 +6,7 @@
 
 #include "platform/Button.h"
 #include "platform/Input.h"
+#include "platform/InputUi.h"
 #include "platform/ModalPanel.h"
 #include "platform/Slider.h"
 #include "platform/UiRect.h"
@@ -143,7 +144,7 @@ bool UiFocus::move(const std::vector<UiElement>& ui, Direction d) {
     if (Slider* s = slider_.get(); s && (d == Direction::Left || d == Direction::Right)) {
         const float span = s->maxValue - s->minValue;
         const float stepSize = s->wholeNumbers ? 1.0f : span / 10.0f;
-        s->setValue(s->value() + (d == Direction::Right ? stepSize : -stepSize));
+        moveSlider(*s, s->value() + (d == Direction::Right ? stepSize : -stepSize));
         return true;
     }
     const ScreenRect& a = ui[static_cast<std::size_t>(from)].rect;
@@ -178,14 +179,14 @@ bool UiFocus::submit(const std::vector<UiElement>& ui) {
         return false;
     }
     Button* b = ui[static_cast<std::size_t>(at)].button;
-    return b && b->click();
+    return b && pressButton(*b);
 }
 
 bool UiFocus::cancel(const std::vector<UiElement>& ui) {
     const std::vector<int> candidates = reachable(ui);
     for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
         Button* b = ui[static_cast<std::size_t>(*it)].button;
-        if (b && b->cancel) return b->click();
+        if (b && b->cancel) return pressButton(*b);
     }
     return false;
 }

@@ -13,7 +13,8 @@ UiNavigation::UiNavigation(World& world) {
 
 void UiNavigation::step(World& world) {
     const Input* input = world.findService<Input>();
-    if (!input) return;
+    // A replay presses what the recorded run's navigation pressed; its own would press it again.
+    if (!input || input->playback()) return;
     // Laying out costs (and allocates): only when a key asks for it, or when a panel that waits for
     // a choice came or went, or its focused button did.
     const Button* focused = focus_.focusedButton();

@@ -4,6 +4,7 @@
 
 #include "platform/Button.h"
 #include "platform/GameObject.h"
+#include "platform/InputUi.h"
 #include "platform/Slider.h"
 #include "platform/UiRect.h"
 
@@ -29,7 +30,7 @@ void UiPointer::move(const std::vector<UiElement>& ui, float x, float y) {
         return;
     }
     if (Slider* s = slider_.get()) {
-        if (const UiElement* e = find(ui, &s->gameObject())) s->setValue(sliderValueAt(*s, e->rect, x));
+        if (const UiElement* e = find(ui, &s->gameObject())) moveSlider(*s, sliderValueAt(*s, e->rect, x));
     } else if (ScrollArea* area = scrollArea_.get()) {
         const UiElement* e = find(ui, &area->gameObject());
         float threshold = kDragThreshold * (e ? e->scale : 1.0f);
@@ -57,7 +58,7 @@ void UiPointer::press(const std::vector<UiElement>& ui, float x, float y) {
     scrollArea_ = hit.scrollArea;
     scrolling_ = false;
     if (Slider* s = hit.slider)
-        if (const UiElement* e = find(ui, &s->gameObject())) s->setValue(sliderValueAt(*s, e->rect, x));
+        if (const UiElement* e = find(ui, &s->gameObject())) moveSlider(*s, sliderValueAt(*s, e->rect, x));
 }
 
 void UiPointer::release(const std::vector<UiElement>& ui, float x, float y) {
@@ -65,7 +66,7 @@ void UiPointer::release(const std::vector<UiElement>& ui, float x, float y) {
     Button* b = pressed_.get();
     bool click = b && !scrolling_ && hitTest(ui, x, y).button == b;
     cancel();
-    if (click) b->click();
+    if (click) pressButton(*b);
 }
 
 void UiPointer::cancel() {
@@ -96,8 +97,7 @@ void UiPointer::scrollBy(const std::vector<UiElement>& ui, ScrollArea& area, flo
     if (!r || !view || !c || view->scale <= 0.0f) return;
     float mx = area.horizontal ? clampScroll(view->rect.x, view->rect.right(), c->rect.x, c->rect.right(), dx, false) : 0.0f;
     float my = area.vertical ? clampScroll(view->rect.y, view->rect.top(), c->rect.y, c->rect.top(), dy, true) : 0.0f;
-    r->anchoredPosition.x += mx / view->scale;
-    r->anchoredPosition.y += my / view->scale;
+    scrollContent(*r, mx / view->scale, my / view->scale);
 }
 
 }  // namespace mb
