@@ -31,6 +31,48 @@ bool resolvesToItself(const Entity& e) {
 std::string World::bookkeepingFault() const {
     std::string fault = passListFault();
     if (fault.empty()) fault = componentListFault();
+    if (fault.empty()) {
+        // Every top-level object once in the top-level list and every child once among its
+        // parent's children: the counts and the sums of creation numbers (and of their squares)
+        // agree; only on a mismatch is the culprit looked for.
+        struct Tally {
+            std::size_t count = 0;
+            std::uint64_t sum = 0, squares = 0;
+            void add(const GameObject& o) { ++count, sum += o.sequence_, squares += o.sequence_ * o.sequence_; }
+            bool operator==(const Tally&) const = default;
+        };
+        Tally listedRoots, listedChildren, topLevel, children;
+        for (const GameObject* r : roots_) {
+            if (!objects_.contains(r)) return "(world): the top-level list holds an object that is not in this world";
+            if (r->transform_.parent_) return pathOf(*r) + ": it has a parent but is listed as a top-level object";
+            listedRoots.add(*r);
+        }
+        for (const auto& [key, object] : objects_) {
+            (object->transform_.parent_ ? children : topLevel).add(*object);
+            for (const Transform* child : object->transform_.children_) {
+                if (!objects_.contains(&child->gameObject()))
+                    return pathOf(*object) + ": it lists a child that is not an object of this world";
+                if (child->parent_ != &object->transform_)
+                    return pathOf(child->gameObject()) + ": it is listed among the children of \"" +
+                           pathOf(*object) + "\" but names another parent";
+                listedChildren.add(child->gameObject());
+            }
+        }
+        if (!(listedRoots == topLevel) || !(listedChildren == children)) {
+            for (const auto& [key, object] : objects_) {
+                const Transform* parent = object->transform_.parent_;
+                const auto& list = parent ? parent->children_ : std::vector<Transform*>();
+                auto times = parent ? std::count(list.begin(), list.end(), &object->transform_)
+                                    : std::count(roots_.begin(), roots_.end(), object.get());
+                if (times == 1) continue;
+                if (parent)
+                    return pathOf(*object) + (times == 0 ? ": its parent does not list it among its children"
+                                                         : ": its parent lists it more than once among its children");
+                return pathOf(*object) + (times == 0 ? ": it is a top-level object missing from the top-level list"
+                                                     : ": it is listed more than once among the top-level objects");
+            }
+        }
+    }
     for (const auto& [key, object] : objects_) {
         if (!fault.empty()) break;
         fault = objectFault(*object);
@@ -46,10 +88,10 @@ std::string World::passListFault() const {
     if (passListsDirty_) return {};
     for (int p = 0; p < kPassCount; ++p) {
         const std::vector<PassEntry>& list = passLists_[p];
-        const std::string pass = std::string("the ") + kPassNames[p] + " pass list";
+        auto pass = [p] { return std::string("the ") + kPassNames[p] + " pass list"; };  // for messages only
         for (std::size_t k = 0; k < list.size(); ++k)
             if (list[k].index >= components_.size() || (k > 0 && list[k].index <= list[k - 1].index))
-                return "(world): " + pass + " is out of step with the component list";
+                return "(world): " + pass() + " is out of step with the component list";
         std::size_t k = 0;
         for (std::size_t i = 0; i < components_.size(); ++i) {
             const Component* c = components_[i];
@@ -57,7 +99,7 @@ std::string World::passListFault() const {
             if (listed) {
                 ++k;
                 if (list[k - 1].component != c || !c)
-                    return "(world): " + pass + " names another component than the component list";
+                    return "(world): " + pass() + " names another component than the component list";
                 const char* wrong = !c->live_                           ? "not live"
                                     : !c->started_                      ? "not started"
                                     : !c->enabled_                      ? "disabled"
@@ -67,12 +109,12 @@ std::string World::passListFault() const {
                                     : !(c->passes_ & (1u << p))         ? "not one that takes the pass"
                                                                         : nullptr;
                 if (wrong)
-                    return pathOf(*c->object_) + ": " + pass + " holds its " + typeOf(*c) +
+                    return pathOf(*c->object_) + ": " + pass() + " holds its " + typeOf(*c) +
                            ", which is " + wrong;
             } else if (c && (c->passes_ & (1u << p)) && c->live_ && c->started_ && c->enabled_ &&
                        !c->destroyed_ && c->object_->activeInHierarchy_) {
                 return pathOf(*c->object_) + ": its " + typeOf(*c) +
-                       " is live and started but missing from " + pass;
+                       " is live and started but missing from " + pass();
             }
         }
     }
@@ -113,26 +155,8 @@ std::string World::componentListFault() const {
 std::string World::objectFault(const GameObject& o) const {
     if (!resolvesToItself(o)) return pathOf(o) + ": its handle resolves to something else";
     const Transform* parent = o.transform_.parent_;
-    auto rootCount = std::count(roots_.begin(), roots_.end(), &o);
-    if (parent) {
-        if (!objects_.contains(&parent->gameObject()))
-            return pathOf(o) + ": its parent is not an object of this world";
-        auto times = std::count(parent->children_.begin(), parent->children_.end(), &o.transform_);
-        if (times != 1)
-            return pathOf(o) + ": its parent lists it among its children " + std::to_string(times) +
-                   " times";
-        if (rootCount != 0) return pathOf(o) + ": it has a parent but is listed as a top-level object";
-    } else if (rootCount != 1) {
-        return pathOf(o) + ": it is a top-level object listed " + std::to_string(rootCount) +
-               " times among the top-level objects";
-    }
-    for (const Transform* child : o.transform_.children_) {
-        if (!objects_.contains(&child->gameObject()))
-            return pathOf(o) + ": it lists a child that is not an object of this world";
-        if (child->parent_ != &o.transform_)
-            return pathOf(child->gameObject()) + ": it is listed among the children of \"" +
-                   pathOf(o) + "\" but names another parent";
-    }
+    if (parent && !objects_.contains(&parent->gameObject()))
+        return pathOf(o) + ": its parent is not an object of this world";
     if (o.lifecycleStarted_ && !o.dying_ && !building() &&
         (!parent || parent->gameObject().lifecycleStarted_)) {
         bool active = o.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);

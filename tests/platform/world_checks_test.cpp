@@ -67,9 +67,9 @@ TEST_F(WorldChecks, EachPlantedFaultIsNamedWithTheObjectsPath) {
         {F::InactiveInPassList, "hand", "Base/Arm/Hand: the fixedUpdate pass list holds its component Probe, which is on an inactive object"},
         {F::MissingFromPassList, "hand", "Base/Arm/Hand: its component Probe is live and started but missing from the update pass list"},
         {F::MissingFromComponents, "still", "Stone: its component Still is missing from the list of every component"},
-        {F::ChildNotListed, "bare", "Base/Arm/Bare: its parent lists it among its children 0 times"},
+        {F::ChildNotListed, "bare", "Base/Arm/Bare: its parent does not list it among its children"},
         {F::ChildListedAsRoot, "bare", "Base/Arm/Bare: it has a parent but is listed as a top-level object"},
-        {F::RootNotListed, "still", "Stone: it is a top-level object listed 0 times among the top-level objects"},
+        {F::RootNotListed, "still", "Stone: it is a top-level object missing from the top-level list"},
         {F::ActivationOutOfStep, "bare", "Base/Arm/Bare: it is active though it or an object above it is off"},
     };
     for (const Planted& p : cases) {
@@ -99,7 +99,7 @@ TEST_F(WorldChecks, AFaultStopsTheFrameWithItsMessage) {
     world.plantFaultForTest(World::PlantedFault::ChildNotListed, *bare);
     EXPECT_DEATH(world.frame(1.0f / 30),
                  "the world's bookkeeping is broken after fixedUpdate: Base/Arm/Bare: its parent "
-                 "lists it among its children 0 times");
+                 "does not list it among its children");
     world.plantFaultForTest(World::PlantedFault::ChildNotListed, *bare, true);
 }
 #endif
