@@ -1,13 +1,17 @@
 // The play scene as the game runs it headless (Bullet physics, the city, a level under way):
 // one frame of 1/60 s, logic and physics, with the robot walking and with a truck being driven;
-// and the start-up to the first frame of the play scene (the game made, the assets read, the
-// scene loaded and started, one frame run).
+// one frame of level 4 under way with every car, van, walker, bird and spinner of the city
+// running, and the same in frames of exactly one physics step; and the start-up to the first
+// frame of the play scene (the game made, the assets read, the scene loaded and started, one
+// frame run).
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "app/Game.h"
+#include "kit/WaypointMover.h"
+#include "platform/Button.h"
 #include "platform/Input.h"
 #include "platform/World.h"
 #include "play/VehicleUser.h"
@@ -22,14 +26,20 @@ mb::GameOptions options() {
     return o;
 }
 
-// A game on the play scene with `level` set up and its mission started.
-std::unique_ptr<mb::Game> playing(int level) {
+// A game on the play scene with `level` set up and, unless `briefing`, its mission started as the
+// briefing's button does (the briefing holds the player's input until then).
+std::unique_ptr<mb::Game> playing(int level, bool briefing = false) {
     auto game = std::make_unique<mb::Game>(options(), mb::Log::Sink{});
     std::string error;
     if (!game->openAssets(error)) return nullptr;
     game->prefs().setInt("selectedlevel", level);
     if (!game->loadFirstScene(error)) return nullptr;
-    game->world().frame(1.0f / 60.0f);
+    mb::World& world = game->world();
+    world.frame(1.0f / 60.0f);
+    if (briefing) return game;
+    for (mb::Button* b : world.findAll<mb::Button>())
+        if (b->gameObject().name() == "Start" && b->gameObject().activeInHierarchy()) b->click();
+    world.frame(1.0f / 60.0f);
     return game;
 }
 
@@ -70,9 +80,34 @@ void BM_PlaySceneFrameDriving(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaySceneFrameDriving)->Unit(benchmark::kMicrosecond);
 
+// Level 4 under way with ten seconds of play behind it.
+void cityUnderWay(benchmark::State& state, float frameStep) {
+    auto game = playing(4);
+    if (!game) {
+        state.SkipWithError("the play scene did not load");
+        return;
+    }
+    mb::World& world = game->world();
+    for (int i = 0; i < 600; ++i) world.frame(1.0f / 60.0f);
+    for (auto _ : state) world.frame(frameStep);
+    int cars = 0, walkers = 0;
+    for (mb::WaypointMover* m : world.findAll<mb::WaypointMover>()) {
+        bool moving = m->currentSpeed() > 0.0f;
+        if (m->gameObject().compareTag("traffic")) cars += moving ? 1 : 0;
+        if (m->gameObject().compareTag("Emerald AI")) walkers += moving ? 1 : 0;
+    }
+    state.counters["carsMoving"] = cars;
+    state.counters["walkersMoving"] = walkers;
+    state.counters["objects"] = static_cast<double>(world.objectCount());
+}
+void BM_PlaySceneFrameCityLife(benchmark::State& state) { cityUnderWay(state, 1.0f / 60.0f); }
+void BM_PlaySceneStepFrameCityLife(benchmark::State& state) { cityUnderWay(state, mb::Time::kFixedStep); }
+BENCHMARK(BM_PlaySceneFrameCityLife)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlaySceneStepFrameCityLife)->Unit(benchmark::kMicrosecond);
+
 void BM_StartToFirstPlayFrame(benchmark::State& state) {
     for (auto _ : state) {
-        auto game = playing(1);
+        auto game = playing(1, true);
         if (!game) {
             state.SkipWithError("the play scene did not load");
             return;

@@ -1,5 +1,6 @@
 #include "data/CheckCommand.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "data/LevelContentCheck.h"
 #include "data/SceneLibrary.h"
+#include "data/TrafficRouteCheck.h"
 #include "platform/Assets.h"
 #include "platform/FileText.h"
 #include "platform/Printable.h"
@@ -19,6 +21,9 @@ namespace mb {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The scene the game plays its levels in (the one the level selection loads).
+constexpr const char* kPlayScene = "gameplay";
 
 // The nearest folder above the file with an assets.json, written the way the file was given so
 // that problems in prefabs name them as the user would; else the folder above the file's own.
@@ -36,13 +41,18 @@ fs::path assetDirOf(const fs::path& file) {
 }
 
 // The scene of `file` (a document in a scenes/ folder), built in a world of its own and checked
-// by checkLevelContent.
+// by checkLevelContent and checkTrafficRoutes (the game's play scene must have traffic).
 std::vector<Diagnostic> checkBuiltLevels(SceneLibrary& library, const fs::path& file) {
     if (file.parent_path().filename() != "scenes") return {};
     World world;
     std::vector<Diagnostic> built;
     if (!library.buildFile(world, file, built)) return built;
-    return checkLevelContent(world, file.string());
+    std::vector<Diagnostic> out = checkLevelContent(world, file.string());
+    const std::vector<std::string>& shipped = library.buildList();
+    bool playScene = file.stem() == kPlayScene &&
+                     std::find(shipped.begin(), shipped.end(), kPlayScene) != shipped.end();
+    for (Diagnostic& d : checkTrafficRoutes(world, file.string(), playScene)) out.push_back(std::move(d));
+    return out;
 }
 
 struct Folder {

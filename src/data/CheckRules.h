@@ -71,6 +71,9 @@ public:
     virtual void error(const std::string& field, const std::string& message) const = 0;
     // The same for something that loads and plays but is probably not what the author meant.
     virtual void warning(const std::string& field, const std::string& message) const = 0;
+    // The values of `field` on every component of the type (derived types count) on the same
+    // object, in order: what a rule needs to know of its neighbours (an animator's states).
+    virtual std::vector<FieldValue> neighbourValues(const std::string& typeName, const std::string& field) const = 0;
 
     // Entries of a list field (0 when it is not a list).
     std::size_t listSize(const std::string& field) const;

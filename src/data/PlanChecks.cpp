@@ -100,6 +100,19 @@ const CheckedObject* PlannedComponent::linkedObject(const std::string& field, st
     return object < 0 ? nullptr : &planner_.checked(object);
 }
 
+std::vector<FieldValue> PlannedComponent::neighbourValues(const std::string& typeName, const std::string& field) const {
+    std::vector<FieldValue> out;
+    const PlanObject& o = planner_.plan().objects[static_cast<std::size_t>(object_)];
+    for (std::size_t k = 0; k < o.components.size(); ++k) {
+        bool kind = false;
+        for (const TypeInfo* t = o.components[k].type; t && !kind; t = t->base) kind = t->name == typeName;
+        if (!kind) continue;
+        PlannedComponent neighbour(planner_, object_, static_cast<int>(k));
+        if (neighbour.type().field(field)) out.push_back(neighbour.value(field));
+    }
+    return out;
+}
+
 void PlannedComponent::error(const std::string& field, const std::string& message) const {
     const RawComponent& rc = planner_.raw(object_, component_);
     for (const RawField& f : rc.fields)

@@ -91,6 +91,7 @@ public:
     const CheckedObject* linkedObject(const std::string& field, std::size_t index) const override;
     void error(const std::string& field, const std::string& message) const override;
     void warning(const std::string& field, const std::string& message) const override;
+    std::vector<FieldValue> neighbourValues(const std::string& typeName, const std::string& field) const override;
 
 private:
     const PlanField* find(const std::string& field) const;

@@ -59,6 +59,16 @@ void positive(const CheckedComponent& c, const std::string& field, bool zeroAllo
 void addPropRules(CheckRules& rules) {
     axisLetter(rules, "dooropener");
     axisLetter(rules, "draweropener");
+    rules.add("dooropener", [](const CheckedComponent& c, const CheckContext&) {
+        const std::string why = " (the rattle it plays 3 s after someone came through); without it the door stands still";
+        if (!c.object().has("Animator")) {
+            c.error("", "dooropener on " + c.object().label() + ": its object needs an Animator" + why);
+            return;
+        }
+        for (const FieldValue& v : c.neighbourValues("AnimationState", "state"))
+            if (const std::string* name = get<std::string>(v); name && *name == "door1") return;
+        c.error("", "dooropener on " + c.object().label() + ": its object needs an AnimationState \"door1\"" + why);
+    });
 
     linkCarries(rules, "rotatetyre", "mycar", "avoidtrafic", "the tyre turns while that zone lets its car drive");
     linkCarries(rules, "avoidtrafic", "car", "PathMover", "the zone pauses and resumes the car's path mover");
@@ -119,6 +129,7 @@ void addPropRules(CheckRules& rules) {
         positive(c, "cornerRadius", true);
         positive(c, "lookAhead", true);
         positive(c, "stopDistance", true);
+        positive(c, "rayWidth", true);
         if (number(c, "lookAhead") > 0.0f && number(c, "stopDistance") >= number(c, "lookAhead"))
             c.error("stopDistance", "WaypointMover.stopDistance: must be shorter than lookAhead, or it never moves");
     });

@@ -8,11 +8,17 @@
 // Speed changes at `acceleration`; pause() stops it at once, resume() drives on from there. On
 // an open path it stops at the last point (finished()).
 //
-// Keeping distance: with `lookAhead` above 0 it casts a ray of that length forward from
-// `rayOrigin` (a point of its own, e.g. the front bumper) every step. A body ahead that is not its
-// own slows it down, and within `stopDistance` it stands until the way is free; another mover
-// counts only when it goes roughly the same way (traffic ahead on the same road), so crossing
-// traffic never locks up. Static scenery never stops it.
+// Keeping distance: with `lookAhead` above 0 it looks `lookAhead` metres forward from `rayOrigin`
+// (a point of its own, e.g. the front bumper) every step, along a ray that starts level with its
+// own middle, so that a body already overlapping its front counts as in the way; with `rayWidth`
+// above 0, along two more rays that far apart either side of it (a car's width: what pokes into
+// its lane from the side counts too). A body ahead that
+// is not its own slows it down, and within `stopDistance` it stands until the way is free. Another
+// mover coming the other way never counts (it keeps to its own lane). One crossing its way counts
+// unless it is itself standing for crossing traffic (of two that meet, the one that stood first
+// lets the other by), and only for a while: after standing 1.5 s for crossing movers alone it
+// drives on through, and they don't count for its next 10 m. So crossing traffic never locks up.
+// Static scenery never stops it.
 //
 // The path is read once, when the mover starts (its points where the path object stands then).
 //
@@ -22,9 +28,11 @@
 
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 #include "kit/PathTrack.h"
 #include "platform/Math.h"
+#include "platform/Physics.h"
 #include "platform/PathMover.h"
 #include "platform/Reflection.h"
 
@@ -42,6 +50,7 @@ public:
     float lookAhead = 0.0f;      // metres; 0: no ray
     float stopDistance = 2.0f;   // metres kept free ahead of rayOrigin
     Vec3 rayOrigin{0, 0.8f, 0};  // in the object's own space
+    float rayWidth = 0.0f;       // metres between the outer rays; 0: one ray
 
     void pause() override;
     void resume() override;
@@ -55,6 +64,8 @@ public:
     bool finished() const { return finished_; }
     // Whether something ahead held it back at the last step.
     bool blocked() const { return blocked_; }
+    // Whether it stands for crossing traffic now.
+    bool givingWay() const { return crossingWait_ > 0.0f; }
     // The line it follows; none until it started, or when the path is unusable.
     const std::optional<PathTrack>& track() const { return track_; }
 
@@ -66,10 +77,12 @@ public:
 private:
     bool prepare();
     void place();
-    // The free way ahead in metres, if something counts as in the way.
-    std::optional<float> obstacleAhead();
+    // The free way ahead in metres, if something counts as in the way; `crossing` says whether
+    // the nearest is a mover crossing this one's way.
+    std::optional<float> obstacleAhead(bool countCrossing, bool& crossing);
 
     std::optional<PathTrack> track_;
+    std::vector<RaycastHit> hits_;  // kept, so that a steady look ahead allocates nothing
     std::size_t cursor_ = 0;
     float distance_ = 0.0f;
     float current_ = 0.0f;
@@ -77,6 +90,8 @@ private:
     bool finished_ = false;
     bool blocked_ = false;
     bool broken_ = false;  // said why in the log; moves no more
+    float crossingWait_ = 0.0f;  // seconds standing for crossing movers alone
+    float passing_ = 0.0f;       // metres left in which crossing movers don't count
 };
 
 }  // namespace mb

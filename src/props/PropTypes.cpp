@@ -2,6 +2,8 @@
 
 #include "platform/Reflection.h"
 #include "props/FanRotate.h"
+#include "props/Knockdown.h"
+#include "props/PlayerTrigger.h"
 #include "props/avoidtrafic.h"
 #include "props/dooropener.h"
 #include "props/draweropener.h"
@@ -21,6 +23,8 @@ void registerPropTypes(TypeRegistry& r) {
     r.add<playhorn>("playhorn");
     r.add<avoidtrafic>("avoidtrafic");
     r.add<rotatetyre>("rotatetyre");
+    r.add<Knockdown>("Knockdown");
+    r.add<PlayerTrigger>("PlayerTrigger");
 }
 
 }  // namespace mb

@@ -12,7 +12,10 @@ constexpr const char* kPlayerTag = "Player";
 constexpr float kDriveOnDelay = 1.0f;
 }  // namespace
 
-void avoidtrafic::start() { walk = true; }
+void avoidtrafic::start() {
+    walk = true;
+    mover();  // says once now when the car can't be held
+}
 
 void avoidtrafic::onTriggerEnter(Collider& other) {
     if (!other.gameObject().compareTag(kPlayerTag)) return;
@@ -42,9 +45,12 @@ void avoidtrafic::play1() {
 
 PathMover* avoidtrafic::mover() {
     PathMover* m = car ? car->getComponent<PathMover>() : nullptr;
-    if (!m)
+    if (!m && !warned_) {
+        warned_ = true;
         world().log().warning("traffic zone \"" + gameObject().name() + "\": its car " +
-                              (car ? "\"" + car->name() + "\" has no path mover" : std::string("is not set")));
+                              (car ? "\"" + car->name() + "\" has no path mover" : std::string("is not set")) +
+                              "; it stands still");
+    }
     return m;
 }
 

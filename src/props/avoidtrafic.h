@@ -2,7 +2,8 @@
 // On a traffic car's trigger zone: when the player (tag "Player") enters, the horn sounds once (the
 // scene's active object named "horn") and the car's path mover pauses; when the player leaves,
 // the car's tyres turn again at once (`walk`) and the mover resumes one second later ("play1").
-// Entering again before that second is over keeps the car standing.
+// Entering again before that second is over keeps the car standing. A zone whose car has no path
+// mover says so once in the log.
 
 #include "platform/Component.h"
 #include "platform/Reflection.h"
@@ -28,6 +29,7 @@ public:
 
 private:
     PathMover* mover();
+    bool warned_ = false;
 };
 
 }  // namespace mb

@@ -4,6 +4,9 @@
 // an agent has left, the door's animator plays "door1". Each toggle turns the door, linearly over
 // `speed` seconds, to `endangle` when `opened` is true and to `startangle` when it is false, then
 // flips `opened`. An axis letter other than x, y or z (either case) turns nothing.
+//
+// A door whose object has no Animator with an AnimationState "door1" is broken scene data: it
+// says so once in the log when it starts and then stands still (no toggle, no rattle).
 
 #include <string>
 
@@ -30,6 +33,9 @@ public:
     void closedoor();
 
     static void reflect(TypeBuilder<dooropener>& t);
+
+private:
+    bool broken_ = false;
 };
 
 }  // namespace mb

@@ -280,7 +280,8 @@ TEST(Morphbot, ChecksSceneDocuments) {
         std::FILE* f = std::fopen(door.c_str(), "w");
         ASSERT_NE(f, nullptr);
         std::fputs("{\"objects\": [\n"
-                   "  {\"components\": [{\"type\": \"dooropener\", \"fields\": {\"a\": \"w\"}}]},\n"
+                   "  {\"components\": [{\"type\": \"dooropener\", \"fields\": {\"a\": \"w\"}}, {\"type\": \"Animator\"},\n"
+                   "                  {\"type\": \"AnimationState\", \"fields\": {\"state\": \"door1\"}}]},\n"
                    "  {\"id\": \"cam\", \"components\": [{\"type\": \"Camera\"}]},\n"
                    "  {\"components\": [{\"type\": \"FlightIndicator\", \"fields\": {\"CockpitCameras\": [\"@cam\", null, \"@cam\"]}},\n"
                    "                  {\"type\": \"DamageManager\", \"fields\": {\"HitSound\": [], \"healthbar\": null}}]}\n"

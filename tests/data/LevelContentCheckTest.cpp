@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BuiltSceneObjects.h"
 #include "data/LevelContentCheck.h"
 #include "level/LevelTypes.h"
 #include "level/levelmanager.h"
@@ -41,11 +42,7 @@ protected:
     }
 
     GameObject& under(GameObject& parent, const std::string& name, Vec3 at = {}) {
-        World::BuildScope scope(world);
-        GameObject& o = world.createObject(name);
-        o.transform().setParent(&parent.transform(), false);
-        o.transform().setLocalPosition(at);
-        return o;
+        return test::objectUnder(world, parent, name, at);
     }
     GameObject& level(int n) { return *lm->levels[static_cast<std::size_t>(n - 1)]; }
     void wall(GameObject& parent, Vec3 at, bool trigger = false) {

@@ -11,12 +11,18 @@ namespace {
 
 class Doors : public PropTest {
 protected:
-    // A door 0/90 about `axis`, opened false, swinging in 1 s, with an animator.
-    dooropener& door(const std::string& axis = "y") {
+    // A door 0/90 about `axis`, opened false, swinging in 1 s, with an animator and its "door1"
+    // state (which moves nothing until a test gives it keyframes), unless `withAnimator` is false.
+    dooropener& door(const std::string& axis = "y", bool withAnimator = true) {
         World::BuildScope scope(w);
         GameObject& o = object("door");
         zone = &collider(o, true);
-        animator = &o.addComponent<Animator>();
+        if (withAnimator) {
+            animator = &o.addComponent<Animator>();
+            rattle = &o.addComponent<AnimationState>();
+            rattle->state = "door1";
+            rattle->loop = false;
+        }
         dooropener& d = o.addComponent<dooropener>();
         d.startangle = 0;
         d.endangle = 90;
@@ -34,6 +40,7 @@ protected:
     Collider* agent = nullptr;
     Collider* player = nullptr;
     Animator* animator = nullptr;
+    AnimationState* rattle = nullptr;
 };
 
 TEST_F(Doors, ToggleOnTheFirstFrameThenSwingForAnAgentAndPlayDoor1ThreeSecondsAfterItLeft) {
@@ -69,12 +76,9 @@ TEST_F(Doors, ToggleOnTheFirstFrameThenSwingForAnAgentAndPlayDoor1ThreeSecondsAf
 }
 
 TEST_F(Doors, Door1PlayedOnAnOpenDoorRattlesItAndLeavesItOpen) {
-    dooropener& d = door();
-    AnimationState& rattle = d.gameObject().addComponent<AnimationState>();
-    rattle.state = "door1";
-    rattle.loop = false;
-    rattle.times = {0, 0.1f, 0.2f};
-    rattle.rotations = {{0, 0, 0}, {0, 3, 0}, {0, 0, 0}};
+    door();
+    rattle->times = {0, 0.1f, 0.2f};
+    rattle->rotations = {{0, 0, 0}, {0, 3, 0}, {0, 0, 0}};
     frames(1);
     w.physics().sendTriggerEnter(*zone, *agent);
     seconds(1.1f);
@@ -87,6 +91,28 @@ TEST_F(Doors, Door1PlayedOnAnOpenDoorRattlesItAndLeavesItOpen) {
     w.physics().sendTriggerExit(*zone, *agent);
     seconds(1.1f);
     EXPECT_NEAR(angleY(), 0.0f, 0.01f) << "the animator doesn't hold the door against its swing";
+}
+
+TEST_F(Doors, ADoorWithoutItsDoor1StateSaysSoOnceAndStandsStill) {
+    for (bool withAnimator : {true, false}) {
+        SCOPED_TRACE(withAnimator ? "an animator without the state" : "no animator at all");
+        w.log().clear();
+        dooropener& d = door("y", withAnimator);
+        if (withAnimator) rattle->state = "rattle";
+        d.transform().setLocalEulerAngles({0, 40, 0});
+        frames(1);
+        w.physics().sendTriggerEnter(*zone, *agent);
+        seconds(1.1f);
+        w.physics().sendTriggerExit(*zone, *agent);
+        d.openercloser();
+        seconds(4.0f);
+        EXPECT_NEAR(angleY(), 40.0f, 0.01f) << "it never swings";
+        EXPECT_FALSE(d.opened);
+        std::size_t lines = 0;
+        for (const Log::Line& l : w.log().lines()) lines += l.text.find("stands still") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(lines, 1u);
+        w.destroyImmediate(d.gameObject());
+    }
 }
 
 TEST_F(Doors, AxisLettersInEitherCaseTurnTheirAxisOthersNothing) {

@@ -9,13 +9,16 @@
 #include "kit/PathTypes.h"
 #include "kit/WaypointMover.h"
 #include "kit/WaypointPath.h"
+#include "platform/AnimationState.h"
+#include "platform/Animator.h"
 #include "platform/Audio.h"
 #include "platform/Physics.h"
 #include "platform/PhysicsTypes.h"
 #include "platform/PlatformTypes.h"
+#include "platform/VehicleController.h"
 #include "platform/World.h"
+#include "props/Knockdown.h"
 #include "props/PropTypes.h"
-#include "platform/Animator.h"
 #include "props/avoidtrafic.h"
 #include "props/dooropener.h"
 #include "props/playhorn.h"
@@ -138,6 +141,8 @@ TEST_F(MoverPhysics, KeepsItsDistanceFromAStoppedCarAheadAndDrivesOnWithIt) {
     EXPECT_GT(next.distance(), 30.0f);
 }
 
+// A mover standing across the road holds the car only a moment (the other may be waiting for
+// this one): then it drives on through; scenery never stops it.
 TEST_F(MoverPhysics, CrossingTrafficAndSceneryDoNotStopIt) {
     WaypointPath& road = path({{0, 0, 0}, {0, 0, 300}}, false);
     WaypointPath& cross = path({{-10, 0, 20}, {100, 0, 20}}, false);
@@ -147,8 +152,36 @@ TEST_F(MoverPhysics, CrossingTrafficAndSceneryDoNotStopIt) {
     GameObject& wall = w.createObject("wall");
     wall.transform().setPosition({0, 1, 60});
     wall.addComponent<BoxCollider>().size = {6, 2, 1};
+    seconds(5.0f);
+    EXPECT_LT(m.distance(), 20.0f) << "waited a moment in front of it";
     seconds(10.0f);
-    EXPECT_GT(m.distance(), 70.0f);
+    EXPECT_GT(m.distance(), 60.0f);
+}
+
+// A car crossing ahead is given way to until it has gone by; one coming the other way in the next
+// lane over is not (it keeps to its lane), nor does the car stop for it.
+TEST_F(MoverPhysics, ACarCrossingAheadIsWaitedForAndOneComingTheOtherWayIsNot) {
+    WaypointPath& road = path({{0, 0, 0}, {0, 0, 300}}, false);
+    WaypointPath& cross = path({{-6, 0, 30}, {100, 0, 30}}, false);
+    WaypointMover& m = car("car", &road, 0.0f);
+    WaypointMover& crossing = car("crossing", &cross, 0.0f, 2.0f);
+    float closest = 1e9f, slowest = 1e9f;
+    for (int i = 0; i < 50 * 12; ++i) {
+        steps(1);
+        Vec3 a = m.transform().position(), b = crossing.transform().position();
+        closest = std::min(closest, std::hypot(a.x - b.x, a.z - b.z));
+        if (m.distance() > 10.0f && m.distance() < 26.0f) slowest = std::min(slowest, m.currentSpeed());
+    }
+    EXPECT_GT(closest, 3.0f) << "never drove into it";
+    EXPECT_LT(slowest, 3.0f) << "slowed down for it, from 8 m/s";
+    EXPECT_GT(m.distance(), 40.0f) << "and went on when it had passed";
+
+    WaypointPath& back = path({{0.5f, 0, 200}, {0.5f, 0, 0}}, false);
+    WaypointMover& oncoming = car("oncoming", &back, 0.0f);
+    float before = m.distance();
+    seconds(8.0f);
+    EXPECT_GT(m.distance(), before + 50.0f);
+    EXPECT_GT(oncoming.distance(), 50.0f);
 }
 
 TEST_F(MoverPhysics, BadDataLeavesTheObjectWhereItIsAndSaysWhy) {
@@ -182,6 +215,114 @@ TEST_F(MoverPhysics, BadDataLeavesTheObjectWhereItIsAndSaysWhy) {
         EXPECT_TRUE(std::isfinite(p.y));
         EXPECT_TRUE(w.log().contains(c.logged)) << "log: " << (w.log().lines().empty() ? "" : w.log().lines().back().text);
         w.destroyImmediate(m.gameObject());
+    }
+}
+
+// Broken scene data among sound objects, all at once: a car on a path of one point, a car with a
+// speed that is not a number, a traffic zone whose car has no mover, a door without its "door1"
+// state. Each says why once in the log and stands still; the sound car beside them drives on, and
+// an agent passing the broken door changes nothing.
+TEST_F(MoverPhysics, BrokenDataStandsStillSaysSoOnceAndStopsNothingElse) {
+    WaypointPath& road = path({{0, 0, 0}, {0, 0, 300}}, false);
+    WaypointPath& dot = path({{20, 0, 5}}, false);
+    WaypointMover& good = car("good", &road, 0.0f);
+    WaypointMover& onADot = car("on a dot", &dot, 0.0f);
+    WaypointMover& nanSpeed = car("nan speed", &road, 0.0f, std::nanf(""));
+    onADot.transform().setPosition({20, 0, 5});
+    nanSpeed.transform().setPosition({-20, 0, 5});
+    dooropener* door = nullptr;
+    Collider* agent = nullptr;
+    Collider* doorway = nullptr;
+    Collider* zoneArea = nullptr;
+    Collider* robot = nullptr;
+    {
+        World::BuildScope scope(w);
+        GameObject& zone = w.createObject("zone without a car");
+        zone.transform().setPosition({60, 0, 60});
+        zoneArea = &zone.addComponent<BoxCollider>();
+        zoneArea->isTrigger = true;
+        zone.addComponent<avoidtrafic>().car = &zone;  // no mover on it
+        GameObject& player = w.createObject("robot");
+        player.setTag("Player");
+        robot = &player.addComponent<BoxCollider>();
+        GameObject& hinge = w.createObject("door");
+        hinge.transform().setPosition({40, 0, 40});
+        doorway = &hinge.addComponent<SphereCollider>();
+        doorway->isTrigger = true;
+        hinge.addComponent<Animator>();
+        door = &hinge.addComponent<dooropener>();
+        door->endangle = 90;
+        GameObject& walker = w.createObject("walker");
+        walker.setTag("Emerald AI");
+        agent = &walker.addComponent<BoxCollider>();
+    }
+    for (int i = 0; i < 5; ++i) {
+        seconds(1.0f);
+        w.physics().sendTriggerEnter(*doorway, *agent);
+        w.physics().sendTriggerExit(*doorway, *agent);
+        w.physics().sendTriggerEnter(*zoneArea, *robot);
+        w.physics().sendTriggerExit(*zoneArea, *robot);
+    }
+    EXPECT_GT(good.distance(), 25.0f);
+    EXPECT_NEAR(onADot.transform().position().x, 20.0f, 1e-3f);
+    EXPECT_NEAR(nanSpeed.transform().position().x, -20.0f, 1e-3f);
+    EXPECT_NEAR(door->transform().localEulerAngles().y, 0.0f, 1e-3f);
+    auto lines = [&](const std::string& text) {
+        std::size_t n = 0;
+        for (const Log::Line& l : w.log().lines()) n += l.text.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(lines("\"on a dot\" stands still"), 1u);
+    EXPECT_EQ(lines("\"nan speed\" stands still"), 1u);
+    EXPECT_EQ(lines("has no path mover"), 1u);
+    EXPECT_EQ(lines("door \"door\" stands still"), 1u);
+}
+
+// A vehicle driven hard into a walker: the walker's trigger capsule lets the vehicle through (it
+// doesn't stop as against a wall) and the walker falls; a slow one only brushes past.
+TEST_F(MoverPhysics, AVehicleDrivingIntoAWalkerGoesThroughAndKnocksThemDown) {
+    for (float speed : {12.0f, 3.0f}) {
+        SCOPED_TRACE("at " + std::to_string(speed) + " m/s");
+        WaypointPath& walk = path({{0, 0, 20}, {10, 0, 20}}, false);
+        Knockdown* knock = nullptr;
+        Rigidbody* body = nullptr;
+        {
+            World::BuildScope scope(w);
+            GameObject& person = w.createObject("walker");
+            person.setTag("Emerald AI");
+            person.addComponent<Rigidbody>().mass = 70.0f;
+            CapsuleCollider& capsule = person.addComponent<CapsuleCollider>();
+            capsule.isTrigger = true;
+            capsule.radius = 0.3f;
+            capsule.height = 1.7f;
+            capsule.center = {0, 1.0f, 0};
+            WaypointMover& m = person.addComponent<WaypointMover>();
+            m.path = &walk;
+            m.speed = 0.2f;  // stepping off the kerb, in the vehicle's way
+            m.startDistance = 0.0f;
+            knock = &person.addComponent<Knockdown>();
+            GameObject& vehicle = w.createObject("vehicle");
+            vehicle.transform().setPosition({0, 1.0f, 0});
+            body = &vehicle.addComponent<Rigidbody>();
+            body->mass = 1500.0f;
+            body->useGravity = false;
+            BoxCollider& box = vehicle.addComponent<BoxCollider>();
+            box.size = {2, 1.2f, 4};
+            vehicle.addComponent<VehicleController>();
+        }
+        steps(1);
+        body->setVelocity({0, 0, speed});
+        bool fell = false;
+        for (int i = 0; i < 50 * 4; ++i) {
+            steps(1);
+            fell = fell || knock->down();
+        }
+        EXPECT_EQ(fell, speed > 5.0f);
+        EXPECT_GT(body->transform().position().z, 30.0f * speed / 12.0f) << "through, not stopped";
+        w.destroyImmediate(knock->gameObject());
+        w.destroyImmediate(body->gameObject());
+        w.destroyImmediate(walk.gameObject());
+        steps(1);
     }
 }
 
@@ -230,48 +371,61 @@ TEST_F(MoverPhysics, ACarStopsShortOfThePlayerWithOneHonkAndDrivesOnASecondAfter
 }
 
 // A person on a walk through a doorway: the door's trigger sees the kinematic walker, swings open
-// for it and closes behind it, and plays "door1" three seconds later.
+// for it and closes behind it, and plays "door1" three seconds later. The city's people are
+// triggers themselves (a vehicle drives into them, not against them); a trigger walker opens the
+// door as a solid one does.
 TEST_F(MoverPhysics, APersonWalkingThroughADoorwayOpensTheDoorAndItClosesBehindThem) {
-    WaypointPath& walk = path({{0.6f, 0, -8}, {0.6f, 0, 8}}, false);
-    dooropener* door = nullptr;
-    Animator* animator = nullptr;
-    WaypointMover* person = nullptr;
-    {
-        World::BuildScope scope(w);
-        GameObject& hinge = w.createObject("door");
-        SphereCollider& zone = hinge.addComponent<SphereCollider>();
-        zone.isTrigger = true;
-        zone.radius = 2.2f;
-        zone.center = {0, 1, 0};
-        animator = &hinge.addComponent<Animator>();
-        door = &hinge.addComponent<dooropener>();
-        door->endangle = 90;
-        door->speed = 0.8f;
-        GameObject& body = w.createObject("walker");
-        body.setTag("Emerald AI");
-        body.addComponent<Rigidbody>().mass = 70.0f;
-        CapsuleCollider& capsule = body.addComponent<CapsuleCollider>();
-        capsule.radius = 0.3f;
-        capsule.height = 1.8f;
-        capsule.center = {0, 0.9f, 0};
-        person = &body.addComponent<WaypointMover>();
-        person->path = &walk;
-        person->speed = 1.4f;
-    }
-    auto angle = [&] { return door->transform().localEulerAngles().y; };
-    float widest = 0.0f, atTheDoorway = -1.0f;
-    for (int i = 0; i < 50 * 14 && !person->finished(); ++i) {
+    for (bool triggerWalker : {false, true}) {
+        SCOPED_TRACE(triggerWalker ? "a walker whose capsule is a trigger" : "a solid walker");
+        WaypointPath& walk = path({{0.6f, 0, -8}, {0.6f, 0, 8}}, false);
+        dooropener* door = nullptr;
+        Animator* animator = nullptr;
+        WaypointMover* person = nullptr;
+        {
+            World::BuildScope scope(w);
+            GameObject& hinge = w.createObject("door");
+            SphereCollider& zone = hinge.addComponent<SphereCollider>();
+            zone.isTrigger = true;
+            zone.radius = 2.2f;
+            zone.center = {0, 1, 0};
+            animator = &hinge.addComponent<Animator>();
+            AnimationState& rattle = hinge.addComponent<AnimationState>();
+            rattle.state = "door1";
+            rattle.loop = false;
+            door = &hinge.addComponent<dooropener>();
+            door->endangle = 90;
+            door->speed = 0.8f;
+            GameObject& body = w.createObject("walker");
+            body.setTag("Emerald AI");
+            body.addComponent<Rigidbody>().mass = 70.0f;
+            CapsuleCollider& capsule = body.addComponent<CapsuleCollider>();
+            capsule.radius = 0.3f;
+            capsule.height = 1.8f;
+            capsule.center = {0, 0.9f, 0};
+            capsule.isTrigger = triggerWalker;
+            person = &body.addComponent<WaypointMover>();
+            person->path = &walk;
+            person->speed = 1.4f;
+        }
+        auto angle = [&] { return door->transform().localEulerAngles().y; };
+        float widest = 0.0f, atTheDoorway = -1.0f;
+        for (int i = 0; i < 50 * 14 && !person->finished(); ++i) {
+            steps(1);
+            widest = std::max(widest, angle());
+            if (std::abs(person->transform().position().z) < 0.05f) atTheDoorway = angle();
+        }
+        EXPECT_NEAR(atTheDoorway, 90.0f, 0.5f) << "open when the walker passes the door";
+        EXPECT_NEAR(widest, 90.0f, 0.5f);
+        EXPECT_NEAR(angle(), 0.0f, 0.5f) << "closed behind the walker";
+        EXPECT_TRUE(door->opened);
+        seconds(3.0f);
+        ASSERT_EQ(animator->playedStates().size(), 1u);
+        EXPECT_EQ(animator->currentState(), "door1");
+        w.destroyImmediate(door->gameObject());
+        w.destroyImmediate(person->gameObject());
+        w.destroyImmediate(walk.gameObject());
         steps(1);
-        widest = std::max(widest, angle());
-        if (std::abs(person->transform().position().z) < 0.05f) atTheDoorway = angle();
     }
-    EXPECT_NEAR(atTheDoorway, 90.0f, 0.5f) << "open when the walker passes the door";
-    EXPECT_NEAR(widest, 90.0f, 0.5f);
-    EXPECT_NEAR(angle(), 0.0f, 0.5f) << "closed behind the walker";
-    EXPECT_TRUE(door->opened);
-    seconds(3.0f);
-    ASSERT_EQ(animator->playedStates().size(), 1u);
-    EXPECT_EQ(animator->currentState(), "door1");
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ TEST_F(PropRules, AnAxisLetterOtherThanXYZIsAWarningAndTheSceneStillLoads) {
         const char* objects;
         const char* message;
     };
-    for (const Case& c : {Case{R"({"components": [{"type": "dooropener", "fields": {"a": "w"}}]})",
+    for (const Case& c : {Case{R"({"components": [{"type": "dooropener", "fields": {"a": "w"}}, {"type": "Animator"},
+                                    {"type": "AnimationState", "fields": {"state": "door1"}}]})",
                                "warning: dooropener.a: the axis is one letter x, y or z (either case), found \"w\""},
                           Case{R"({"components": [{"type": "draweropener", "fields": {"a": "xy"}}]})",
                                "warning: draweropener.a: the axis is one letter"}}) {
@@ -91,6 +92,11 @@ TEST_F(PropRules, BrokenPropsAndPathsAreReportedAtTheirField) {
     };
     const std::string road = kRoad + ",";
     const Case cases[] = {
+        {"door without an animator", R"({"id": "d", "components": [{"type": "dooropener"}]})",
+         "dooropener on @d: its object needs an Animator"},
+        {"door without its rattle", R"({"name": "Door", "components": [{"type": "dooropener"}, {"type": "Animator"},
+            {"type": "AnimationState", "fields": {"state": "door2"}}]})",
+         "dooropener on \"Door\": its object needs an AnimationState \"door1\""},
         {"tyre without a zone", kHorn + "," + road + R"({"id": "car", "components": [{"type": "rotatetyre", "fields": {"mycar": "@car"}}]})",
          "rotatetyre.mycar: @car has no avoidtrafic"},
         {"zone without a mover", kHorn + R"(,{"id": "car", "components": [{"type": "avoidtrafic", "fields": {"car": "@car"}}]})",
@@ -131,7 +137,9 @@ TEST_F(PropRules, TheGamesScenesAndPrefabsPass) {
     library.setRules(rules);
     for (const char* file : {"scenes/playground.json", "prefabs/playground_streets.json", "prefabs/traffic_sedan.json",
                              "prefabs/traffic_van.json", "prefabs/person.json", "prefabs/door.json", "prefabs/shop.json",
-                             "prefabs/turbine.json", "prefabs/tyre_stand.json", "prefabs/bird.json"}) {
+                             "prefabs/turbine.json", "prefabs/tyre_stand.json", "prefabs/bird.json",
+                             "prefabs/city_traffic.json", "prefabs/city_people.json", "prefabs/city_props.json",
+                             "prefabs/city_shop.json", "prefabs/roof_fan.json"}) {
         SCOPED_TRACE(file);
         auto d = library.checkFile(fs::path(MB_ASSET_DIR) / file);
         EXPECT_TRUE(d.empty()) << all(d);

@@ -141,6 +141,12 @@ TEST_F(Traffic, ACarWithoutAPathMoverIsReportedNotCrashed) {
     w.physics().sendTriggerEnter(*zoneCollider, *player);
     EXPECT_FALSE(zone->walk);
     EXPECT_TRUE(logged("its car is not set"));
+    w.physics().sendTriggerExit(*zoneCollider, *player);
+    seconds(1.5f);
+    w.physics().sendTriggerEnter(*zoneCollider, *player);
+    std::size_t lines = 0;
+    for (const Log::Line& l : w.log().lines()) lines += l.text.find("its car is not set") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(lines, 1u) << "said once, not at every stop";
     // Driving again (the player left): a tyre that lost its zone stands, the other turns.
     w.physics().sendTriggerExit(*zoneCollider, *player);
     ASSERT_TRUE(zone->walk);

@@ -63,6 +63,15 @@ BulletWorld::BulletWorld(World& world) : world_(world) {
     dynamics_->setGravity(btVector3(0, 0, 0));  // every body carries its own
     dynamics_->setForceUpdateAllAabbs(false);   // static objects are updated when they move
     dynamics_->getPairCache()->setOverlapFilterCallback(&filter_);
+    // Room for the trigger pairs and contacts of a busy scene (a city's traffic and people pass
+    // through zones and doors all the time), so that a new high of them rarely makes a step allocate.
+    constexpr std::size_t kPairs = 512;
+    for (auto* pairs : {&triggerPairs_, &scratch_.now, &scratch_.exits, &scratch_.enters}) pairs->reserve(kPairs);
+    for (auto* keys : {&contactKeys_, &scratch_.nowKeys, &scratch_.beforeKeys, &scratch_.touchingKeys})
+        keys->reserve(kPairs);
+    scratch_.touching.reserve(kPairs);
+    scratch_.fresh.reserve(kPairs);
+    scratch_.hits.reserve(kPairs);
 }
 
 BulletWorld::~BulletWorld() {
