@@ -34,23 +34,36 @@ if ! { cmake -S fuzz -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_C
 fi
 
 mkdir -p "$build/findings"
-failed=0
-for t in "${targets[@]}"; do
-  corpus="$build/corpus/$t"
+
+# One target's run; its one-line verdict goes to $build/$t.verdict, its exit status is the run's.
+fuzz_one() {
+  local t=$1 corpus="$build/corpus/$1" log="$build/$1.log" status=0 runs
   mkdir -p "$corpus"
   cp -n fuzz/corpus/"$t"/* "$corpus"/ 2>/dev/null || true
-  log="$build/$t.log"
-  status=0
   "$build/fuzz_$t" "$corpus" -dict="fuzz/dict/$t.dict" -max_total_time="$seconds" -timeout=10 \
     -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 -artifact_prefix="$build/findings/$t-" \
     >"$log" 2>&1 || status=$?
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
   if [ "$status" -ne 0 ]; then
-    echo "fuzz $t: FAILED after $runs executions (exit $status); see $log and $build/findings/"
-    grep -m1 -E 'ERROR|runtime error|deadly signal' "$log" || true
-    failed=1
+    { echo "fuzz $t: FAILED after $runs executions (exit $status); see $log and $build/findings/"
+      grep -m1 -E 'ERROR|runtime error|deadly signal' "$log" || true; } >"$build/$t.verdict"
   else
-    echo "fuzz $t: $runs executions in ${seconds} s, no findings"
+    echo "fuzz $t: $runs executions in ${seconds} s, no findings" >"$build/$t.verdict"
   fi
+  return "$status"
+}
+
+# As many targets at once as there are cores (MB_JOBS sets it): each still runs its full time.
+jobs=${MB_JOBS:-$(nproc)}
+pids=()
+for t in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  fuzz_one "$t" &
+  pids+=($!)
+done
+failed=0
+for i in "${!targets[@]}"; do
+  wait "${pids[$i]}" || failed=1
+  cat "$build/${targets[$i]}.verdict"
 done
 exit $failed

@@ -190,17 +190,37 @@ TEST(Morphbot, SeveralFilesRunEachAndGiveTheWorstStatus) {
     EXPECT_NE(r.output.find("scenarios: 2 of 3 passed"), std::string::npos) << r.output;
 }
 
-TEST(Morphbot, EveryScenarioOfTheGamePasses) {
+std::vector<std::string> gameScenarios() {
     std::vector<std::string> files;
     for (const auto& e : fs::directory_iterator(std::string(MB_TEST_DIR) + "/scenarios"))
         if (e.path().extension() == ".txt") files.push_back(e.path().string());
     std::sort(files.begin(), files.end());
-    ASSERT_FALSE(files.empty());
-    std::vector<std::string> args{"--headless", "--scenario"};
-    args.insert(args.end(), files.begin(), files.end());
+    return files;
+}
+
+// Several files in one run of the command: each is run and reported, and the status is theirs.
+TEST(Morphbot, RunsSeveralScenarioFilesInOneRun) {
+    std::vector<std::string> files = gameScenarios();
+    ASSERT_GE(files.size(), 3u);
+    std::vector<std::string> args{"--headless", "--scenario", files[0], files[1], files[2]};
     Result r = morphbot(args);
     EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("scenarios: 3 of 3 passed"), std::string::npos) << r.output;
 }
+
+// Every scenario of the game passes through the command line, one test per file, so that each runs
+// (and is timed) on its own.
+class GameScenario : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(GameScenario, PassesThroughTheCommandLine) {
+    Result r = morphbot({"--headless", "--scenario", GetParam()});
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, GameScenario, ::testing::ValuesIn(gameScenarios()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return fs::path(info.param).stem().string();
+                         });
 
 TEST(Morphbot, RunsHeadlessForSomeFrames) {
     Result r = morphbot({"--headless", "--assets", kAssets, "--scene", "smoke_test", "--frames", "30",
