@@ -31,6 +31,7 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& o = *owned;
     o.sequence_ = nextSequence_++;
+    ++changes_;
     objects_.emplace(&o, std::move(owned));
     if (parent) {
         o.transform_.parent_ = &parent->transform_;
@@ -142,9 +143,13 @@ void World::destroy(GameObject& object) {
     if (object.destroyPending_) return;
     object.destroyPending_ = true;
     destroyObjects_.push_back(&object);
+    ++changes_;
 }
 
-void World::destroy(Component& component) { destroyComponents_.push_back(&component); }
+void World::destroy(Component& component) {
+    destroyComponents_.push_back(&component);
+    ++changes_;
+}
 
 void World::destroyImmediate(GameObject& object) { destroyNow(object); }
 

@@ -175,8 +175,9 @@ public:
     // (and all of them), every object and component resolves through its handle to itself, the
     // handles the world keeps queued name things of this world or nothing, parent and child links
     // agree, and the list of every component matches the objects' own. Debug and sanitizer builds
-    // (MB_WORLD_CHECKS) run it after every pass and at the end of the frame and stop on a fault;
-    // other builds never call it. It allocates nothing while the world is sound.
+    // (MB_WORLD_CHECKS) run it after every pass and at the end of the frame that changed the
+    // bookkeeping (as a solver validates its sets after each change) and stop on a fault; other
+    // builds never call it. It allocates nothing while the world is sound.
     std::string bookkeepingFault() const;
 
     // For the checks' own tests only: breaks the bookkeeping around `object` in the named way; with
@@ -265,6 +266,10 @@ private:
     int buildDepth_ = 0;
     std::uint64_t nextSequence_ = 1;
     int passDepth_ = 0;  // >0 while iterating components_
+    // Bumped by every change to the bookkeeping (objects, components, activation, parents, the
+    // queues); the checks run again only after a change, so steady frames cost them nothing.
+    std::uint64_t changes_ = 0;
+    mutable std::uint64_t checkedChanges_ = ~std::uint64_t{0};
 
     SceneSource* sceneSource_ = nullptr;
     std::vector<std::string> buildList_;

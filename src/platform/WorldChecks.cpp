@@ -203,8 +203,12 @@ std::string World::queuedHandleFault() const {
 }
 
 void World::checkBookkeeping(const char* after) const {
+    if (changes_ == checkedChanges_) return;  // nothing changed since the last sound check
     std::string fault = bookkeepingFault();
-    if (fault.empty()) return;
+    if (fault.empty()) {
+        checkedChanges_ = changes_;
+        return;
+    }
     std::fprintf(stderr, "the world's bookkeeping is broken after %s: %s\n", after, fault.c_str());
     std::fflush(stderr);
     std::abort();
@@ -217,6 +221,7 @@ void World::plantFaultForTest(PlantedFault fault, GameObject& o, bool mend) {
         return first;
     };
     auto& updateList = passLists_[std::countr_zero(static_cast<unsigned>(kUpdatePass))];
+    ++changes_;
     switch (fault) {
         case PlantedFault::DisabledInPassList: needFirst()->enabled_ = mend; break;
         case PlantedFault::DestroyedInPassList: needFirst()->destroyed_ = !mend; break;

@@ -21,11 +21,13 @@ void World::ensureOrder() {
     if (!orderDirty_ || passDepth_ > 0) return;
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
     std::sort(components_.begin(), components_.end(), runsBefore);
+    ++changes_;
     orderDirty_ = false;
     passListsDirty_ = true;  // the indices moved
 }
 
 void World::passMembershipChanged(const Component& c) {
+    ++changes_;
     if (c.passes_) passListsDirty_ = true;
 }
 
@@ -39,6 +41,7 @@ void World::ensurePassLists() {
             if (c->passes_ & (1u << p)) passLists_[p].push_back({c, i});
     }
     passListsDirty_ = false;
+    ++changes_;
 }
 
 // Calls `call` on every live, started component that overrides the pass, in execution order.

@@ -41,6 +41,7 @@ void World::finishBuild() {
 
 void World::componentAdded(Component& c) {
     c.sequence_ = nextSequence_++;
+    ++changes_;
     const TypeInfo& t = c.typeInfo();
     c.passes_ = (t.cppType && *t.cppType == typeid(c)) ? t.passes : kAllPasses;
     components_.push_back(&c);
@@ -51,6 +52,7 @@ void World::componentAdded(Component& c) {
 }
 
 void World::componentEnabledChanged(Component& c) {
+    ++changes_;
     if (!c.object_->lifecycleStarted_ || c.destroyed_) return;
     if (c.enabled_) {
         if (c.object_->activeInHierarchy_) activate(c);
@@ -82,6 +84,7 @@ void World::deactivate(Component& c) {
 void World::queueStart(Component& c) {
     if (c.started_ || c.startQueued_) return;
     c.startQueued_ = true;
+    ++changes_;
     startQueue_.emplace_back(&c);
 }
 
@@ -107,12 +110,14 @@ void World::runPendingStarts() {
 }
 
 void World::objectActivationChanged(GameObject& o) {
+    ++changes_;
     if (!o.lifecycleStarted_) return;
     Transform* p = o.transform_.parent_;
     propagateActivation(o, p ? p->gameObject().activeInHierarchy_ : true);
 }
 
 void World::objectReparented(GameObject& o, bool wasTopLevel) {
+    ++changes_;
     bool topLevel = o.transform_.parent_ == nullptr;
     if (wasTopLevel && !topLevel) {
         roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end());
@@ -145,6 +150,7 @@ void World::propagateActivation(GameObject& o, bool parentActive) {
 void World::destroyNow(GameObject& root) { destroyTrees({&root}); }
 
 void World::destroyTrees(const std::vector<GameObject*>& roots) {
+    ++changes_;
     // Everything below the roots, parents before children.
     std::vector<GameObject*> tree;
     std::function<void(GameObject&)> collect = [&](GameObject& o) {
@@ -208,6 +214,7 @@ void World::destroyTrees(const std::vector<GameObject*>& roots) {
 
 void World::destroyComponentNow(Component& c) {
     if (c.destroyed_) return;
+    ++changes_;
     deactivate(c);
     c.destroyed_ = true;
     routines_.stopOwnedBy(c);
