@@ -71,12 +71,13 @@ const std::vector<ComponentLists::List*>& ComponentLists::listsOf(const Componen
     return it->second;
 }
 
-ComponentLists::List& ComponentLists::sortedList(std::size_t slot, Matcher matches) {
+ComponentLists::List& ComponentLists::sortedList(std::size_t slot, Matcher matches, std::type_index kind) {
     if (slot >= lists_.size()) lists_.resize(slot + 1);
     std::unique_ptr<List>& l = lists_[slot];
     if (!l) {
         l = std::make_unique<List>();
         l->matches = matches;
+        l->kind = kind;
         for (Component* c : components_)
             if (c && !c->destroyed_ && matches(*c)) l->members.push_back(c);
         l->sorted = false;

@@ -46,9 +46,12 @@ public:
     void dropDestroyed();
 
 private:
+    friend class World;  // its checks of its own bookkeeping read the lists (WorldChecks.cpp)
+
     using Matcher = bool (*)(const Component&);
     struct List {
         Matcher matches = nullptr;
+        std::type_index kind = typeid(void);
         std::vector<Component*> members;
         bool sorted = true;
         bool hasDestroyed = false;
@@ -72,7 +75,7 @@ private:
     }
 
     // The list of a kind, sorted, made on first use.
-    List& sortedList(std::size_t slot, Matcher matches);
+    List& sortedList(std::size_t slot, Matcher matches, std::type_index kind);
     // The lists a component of that concrete type is on.
     const std::vector<List*>& listsOf(const Component& c);
     // Whether the object and every object above it are active in the hierarchy.
@@ -91,7 +94,7 @@ private:
 
 template <class T>
 T* ComponentLists::first() {
-    for (Component* c : sortedList(slotOf<T>(), &isA<T>).members)
+    for (Component* c : sortedList(slotOf<T>(), &isA<T>, typeid(T)).members)
         if (visible(c->gameObject())) return as<T>(c);
     return nullptr;
 }
@@ -99,7 +102,7 @@ T* ComponentLists::first() {
 template <class T>
 void ComponentLists::all(std::vector<T*>& out) {
     out.clear();
-    for (Component* c : sortedList(slotOf<T>(), &isA<T>).members)
+    for (Component* c : sortedList(slotOf<T>(), &isA<T>, typeid(T)).members)
         if (visible(c->gameObject())) out.push_back(as<T>(c));
 }
 
