@@ -90,6 +90,47 @@ TEST(DrawBatches, LargeFlatFacesAreCutOnlyWhenAskedFor) {
     EXPECT_EQ(meshKey(road, false).cells.x, 1);
 }
 
+// Round shapes far off for their size go round in fewer pieces; boxes and near round shapes keep
+// their mesh.
+TEST(DrawBatches, RoundShapesFarOffForTheirSizeDrawCoarse) {
+    DrawItem person = item(Primitive::Capsule, {0, 1, 19}, 1.0f, {0.5f, 1.8f, 0.5f});
+    person.model = Mat4::translation(person.centre);  // built at its size
+    person.radius = 0.9f;
+    DrawItem wheel = item(Primitive::Cylinder, {0, 0, 27}, 1.0f, {0.7f, 0.3f, 0.7f});
+    wheel.radius = 0.4f;
+    DrawItem tank = item(Primitive::Sphere, {0, 0, 300}, 1.0f, {8, 8, 8});
+    tank.radius = 4.0f;
+    const DrawItem house = item(Primitive::Box, {0, 0, 500}, 1.0f, {1, 1, 1});
+    const Vec3 eye{0, 1, 0};
+    EXPECT_FALSE(meshKey(person, false, eye, true).coarse);  // 0.25 m round, 19 m off: 76 radii
+    EXPECT_FALSE(meshKey(wheel, false, eye, true).coarse);   // 0.35 m round, 27 m off
+    EXPECT_FALSE(meshKey(tank, false, eye, true).coarse);    // 4 m round, 300 m off
+    EXPECT_FALSE(meshKey(house, false, eye, true).coarse);
+    const Vec3 farEye{0, 1, -5};
+    EXPECT_TRUE(meshKey(person, false, farEye, true).coarse);
+    EXPECT_TRUE(meshKey(wheel, false, farEye, true).coarse);
+    EXPECT_TRUE(meshKey(tank, false, {0, 0, -30}, true).coarse);
+    EXPECT_FALSE(meshKey(house, false, {0, 0, -3000}, true).coarse);
+    EXPECT_FALSE(meshKey(person, false, farEye, false).coarse);  // only where asked for
+    DrawItem column = item(Primitive::Cylinder, {0, 40, 30}, 1.0f, {1, 80, 1});  // 40 m up to its middle
+    column.radius = 40.0f;
+    EXPECT_FALSE(meshKey(column, false, eye, true).coarse);  // its foot stands 30 m off
+    for (Primitive p : {Primitive::Cylinder, Primitive::Sphere, Primitive::Capsule}) {
+        const MeshData fine = buildPrimitive(p, {0.5f, 1.8f, 0.5f}), coarse = buildPrimitive(p, {0.5f, 1.8f, 0.5f}, {}, true);
+        EXPECT_LT(coarse.indices.size() * 3, fine.indices.size() * 2) << static_cast<int>(p);
+        EXPECT_NEAR(coarse.boundsMax.y, fine.boundsMax.y, 1e-4f) << static_cast<int>(p);  // the same height and width
+        EXPECT_NEAR(coarse.boundsMax.x, fine.boundsMax.x, 1e-4f) << static_cast<int>(p);
+    }
+    // In a run of their own.
+    DrawBatches b;
+    const std::vector<DrawItem> crowd = {person, item(Primitive::Capsule, {0, 1, 60}, 1.0f, {0.5f, 1.8f, 0.5f})};
+    std::vector<DrawItem> items = crowd;
+    items[1].model = Mat4::translation(items[1].centre);
+    b.build(items, all(items), eye, false);
+    ASSERT_EQ(b.runs().size(), 2u);
+    EXPECT_NE(b.runs()[0].mesh.coarse, b.runs()[1].mesh.coarse);
+}
+
 TEST(DrawBatches, CapsulesOfOtherSizesAreOtherMeshes) {
     DrawItem a = item(Primitive::Capsule, {}, 1.0f, {0.5f, 2, 0.5f});
     DrawItem b = item(Primitive::Capsule, {}, 1.0f, {0.5f, 1.8f, 0.5f});

@@ -9,7 +9,7 @@ namespace mb {
 namespace {
 
 auto tied(const MeshKey& k) {
-    return std::tie(k.shape, k.sizeCm[0], k.sizeCm[1], k.sizeCm[2], k.cells.x, k.cells.y, k.cells.z);
+    return std::tie(k.shape, k.sizeCm[0], k.sizeCm[1], k.sizeCm[2], k.cells.x, k.cells.y, k.cells.z, k.coarse);
 }
 
 float columnLength(const Mat4& m, int col) {
@@ -26,9 +26,19 @@ int cellsFor(float metres) {
 bool MeshKey::operator==(const MeshKey& o) const { return tied(*this) == tied(o); }
 bool MeshKey::operator<(const MeshKey& o) const { return tied(*this) < tied(o); }
 
-MeshKey meshKey(const DrawItem& item, bool cutFaces) {
+MeshKey meshKey(const DrawItem& item, bool cutFaces, Vec3 eye, bool allowCoarse) {
     MeshKey k;
     k.shape = item.shape;
+    if (allowCoarse && primitiveIsRound(item.shape)) {
+        // The radius round the axis: half the smaller of the x and z widths (a capsule's mesh has
+        // them at its size, the others take them from the model matrix).
+        const bool sized = primitiveNeedsSize(item.shape);
+        const float radius = 0.5f * std::min(columnLength(item.model, 0) * (sized ? item.size.x : 1.0f),
+                                             columnLength(item.model, 2) * (sized ? item.size.z : 1.0f));
+        // From its nearest end: a tall column or a long pipe is near where its end is.
+        const float far = kCoarseDistanceRatio * radius + item.radius;
+        k.coarse = (item.centre - eye).lengthSquared() > far * far;
+    }
     if (primitiveNeedsSize(item.shape)) {
         auto cm = [](float f) { return static_cast<int>(std::lround(f * 100.0f)); };
         k.sizeCm[0] = cm(item.size.x);
@@ -48,7 +58,7 @@ void DrawBatches::build(const std::vector<DrawItem>& items, const std::vector<st
     translucent_.clear();
     for (std::uint32_t i : visible) {
         const DrawItem& d = items[i];
-        Entry e{i, meshKey(d, cutFaces), (d.centre - eye).lengthSquared()};
+        Entry e{i, meshKey(d, cutFaces, eye, true), (d.centre - eye).lengthSquared()};
         (d.color.a < 0.999f ? translucent_ : opaque_).push_back(e);
     }
     auto runKey = [&](const Entry& e) { return std::tuple(tied(e.mesh), items[e.item].mirrored); };

@@ -15,18 +15,24 @@
 namespace mb {
 
 // Which GPU mesh an item draws with: its shape, its size where the mesh depends on it (capsules),
-// and how its large faces are cut (for lighting per vertex).
+// how its large faces are cut (for lighting per vertex), and whether a round shape goes round in
+// fewer pieces because it stands far off for its size.
 struct MeshKey {
     Primitive shape = Primitive::Box;
     int sizeCm[3] = {0, 0, 0};
     MeshCells cells;
+    bool coarse = false;
     bool operator==(const MeshKey& o) const;
     bool operator<(const MeshKey& o) const;
 };
 
 // Large flat faces are cut into cells of about this many metres when `cutFaces` is set.
 constexpr float kFaceCellMetres = 25.0f;
-MeshKey meshKey(const DrawItem& item, bool cutFaces);
+// A round shape whose nearest end is farther from the eye than this many times its radius round (some 8 pixels of
+// radius at 1280 x 720 and the usual field of view, less at a lower render scale) draws coarse: its
+// edge lies within half a pixel of the fine mesh's.
+constexpr float kCoarseDistanceRatio = 80.0f;
+MeshKey meshKey(const DrawItem& item, bool cutFaces, Vec3 eye = {}, bool allowCoarse = false);
 
 // What a vertex shader takes per instance.
 struct Instance {
@@ -46,7 +52,8 @@ struct DrawRun {
 
 class DrawBatches {
 public:
-    // The runs of the listed items (indices into `items`) seen from `eye`.
+    // The runs of the listed items (indices into `items`) seen from `eye` (round shapes far from it
+    // coarse).
     void build(const std::vector<DrawItem>& items, const std::vector<std::uint32_t>& visible, Vec3 eye, bool cutFaces);
     const std::vector<DrawRun>& runs() const { return runs_; }
     const std::vector<Instance>& instances() const { return instances_; }

@@ -9,7 +9,7 @@ const MeshCache::Mesh& MeshCache::get(const MeshKey& key) {
                                                      static_cast<float>(key.sizeCm[1]) * 0.01f,
                                                      static_cast<float>(key.sizeCm[2]) * 0.01f}
                                               : Vec3::one();
-    MeshData data = buildPrimitive(key.shape, size, key.cells);
+    MeshData data = buildPrimitive(key.shape, size, key.cells, key.coarse);
     Mesh m;
     glGenBuffers(1, &m.vertices);
     glBindBuffer(GL_ARRAY_BUFFER, m.vertices);

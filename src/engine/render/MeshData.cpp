@@ -112,12 +112,12 @@ MeshData wedge() {
     return b.finish();
 }
 
-constexpr int kRoundSegments = 16;
+// Pieces round the axis of a round shape, and of a coarse one.
+constexpr int kRoundSegments = 16, kCoarseSegments = 8;
 
-MeshData cylinder() {
+MeshData cylinder(int n) {
     Builder b;
     const float r = 0.5f, h = 0.5f;
-    const int n = kRoundSegments;
     auto ring = [&](int i) {
         float a = 2.0f * kPi * static_cast<float>(i) / n;
         return Vec3{std::cos(a), 0, std::sin(a)};
@@ -149,9 +149,8 @@ MeshData cylinder() {
 // A sphere-like surface: rings from the bottom pole to the top one; `point(u, v)` gives the
 // position and normal for longitude u (0..1) and latitude v (0 bottom .. 1 top).
 template <class F>
-MeshData latLong(int rings, F point) {
+MeshData latLong(int n, int rings, F point) {
     Builder b;
-    const int n = kRoundSegments;
     for (int j = 0; j <= rings; ++j)
         for (int i = 0; i <= n; ++i) {
             auto [p, nrm] = point(static_cast<float>(i) / n, static_cast<float>(j) / rings);
@@ -166,20 +165,20 @@ MeshData latLong(int rings, F point) {
     return b.finish();
 }
 
-MeshData sphere() {
-    return latLong(12, [](float u, float v) {
+MeshData sphere(bool coarse) {
+    return latLong(coarse ? kCoarseSegments : kRoundSegments, coarse ? 6 : 12, [](float u, float v) {
         float lon = 2.0f * kPi * u, lat = kPi * (v - 0.5f);
         Vec3 n{std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon)};
         return std::pair{n * 0.5f, n};
     });
 }
 
-MeshData capsule(Vec3 size) {
+MeshData capsule(Vec3 size, bool coarse) {
     float r = 0.5f * std::min(size.x, size.z);
     float half = std::max(0.5f * size.y - r, 0.0f);  // half the straight part
-    const int capRings = 6;
+    const int capRings = coarse ? 3 : 6;
     const int rings = 2 * capRings + 1;
-    return latLong(rings, [=](float u, float v) {
+    return latLong(coarse ? kCoarseSegments : kRoundSegments, rings, [=](float u, float v) {
         float lon = 2.0f * kPi * u;
         int j = static_cast<int>(std::lround(v * rings));
         // rings 0..capRings: bottom cap; capRings+1..rings: top cap
@@ -201,13 +200,17 @@ MeshData capsule(Vec3 size) {
 
 bool primitiveNeedsSize(Primitive shape) { return shape == Primitive::Capsule; }
 
-MeshData buildPrimitive(Primitive shape, Vec3 size, MeshCells cells) {
+bool primitiveIsRound(Primitive shape) {
+    return shape == Primitive::Cylinder || shape == Primitive::Sphere || shape == Primitive::Capsule;
+}
+
+MeshData buildPrimitive(Primitive shape, Vec3 size, MeshCells cells, bool coarse) {
     cells = {std::clamp(cells.x, 1, kMaxCells), std::clamp(cells.y, 1, kMaxCells), std::clamp(cells.z, 1, kMaxCells)};
     switch (shape) {
         case Primitive::Box: return box(cells);
-        case Primitive::Cylinder: return cylinder();
-        case Primitive::Sphere: return sphere();
-        case Primitive::Capsule: return capsule(size);
+        case Primitive::Cylinder: return cylinder(coarse ? kCoarseSegments : kRoundSegments);
+        case Primitive::Sphere: return sphere(coarse);
+        case Primitive::Capsule: return capsule(size, coarse);
         case Primitive::Plane: return plane(cells);
         case Primitive::Wedge: return wedge();
     }

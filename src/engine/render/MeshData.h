@@ -37,8 +37,11 @@ struct MeshCells {
 constexpr int kMaxCells = 32;
 
 // The unit mesh of a shape (size 1,1,1), to be scaled by the size; the capsule, whose caps must
-// stay round, is built at its real size.
-MeshData buildPrimitive(Primitive shape, Vec3 size = Vec3::one(), MeshCells cells = {});
+// stay round, is built at its real size. `coarse` round shapes (cylinder, sphere, capsule) go round
+// in half the pieces, for where they stand small in the view.
+MeshData buildPrimitive(Primitive shape, Vec3 size = Vec3::one(), MeshCells cells = {}, bool coarse = false);
+// Whether the shape goes round (and has a coarse mesh).
+bool primitiveIsRound(Primitive shape);
 // Whether the shape's mesh depends on the size beyond a plain scale.
 bool primitiveNeedsSize(Primitive shape);
 

@@ -257,7 +257,8 @@ void SceneRenderer::drawRuns(const DrawBatches& batches, bool depthOnly, GLint t
     glBindVertexArray(0);
 }
 
-void SceneRenderer::renderShadows(const RenderScene& scene, const Mat4& lightMatrix, int size) {
+// `eye` is the main view's: what stands far off in it casts its shadow with its coarse mesh too.
+void SceneRenderer::renderShadows(const RenderScene& scene, const Mat4& lightMatrix, int size, Vec3 eye) {
     if (!ensureDepthProgram()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, size, size);
@@ -278,7 +279,7 @@ void SceneRenderer::renderShadows(const RenderScene& scene, const Mat4& lightMat
         if (item.castShadows && item.color.a >= 0.5f && sphereVisible(planes, item.centre, item.radius))
             visible_.push_back(static_cast<std::uint32_t>(i));
     }
-    batches_.build(scene.items, visible_, Vec3{}, false);
+    batches_.build(scene.items, visible_, eye, false);
     drawRuns(batches_, true, -1);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_CULL_FACE);
@@ -410,7 +411,7 @@ void SceneRenderer::render(World& world, int width, int height, float dt, const 
         if (shadows) {
             ensureShadowMap(q.shadowMapSize);
             lightMatrix = shadowMatrix(scene, *main, q);
-            renderShadows(scene, lightMatrix, q.shadowMapSize);
+            renderShadows(scene, lightMatrix, q.shadowMapSize, main->position);
             glBindFramebuffer(GL_FRAMEBUFFER, target);
         }
         for (const CameraView& v : scene.cameras) renderCamera(scene, v, vw, vh, q, lightMatrix, shadows, tint);

@@ -61,7 +61,7 @@ private:
     void ensureTargets(int width, int height, int samples, bool scaled);
     void ensureShadowMap(int size);
     Mat4 shadowMatrix(const RenderScene& scene, const CameraView& view, const QualitySettings& q) const;
-    void renderShadows(const RenderScene& scene, const Mat4& lightMatrix, int size);
+    void renderShadows(const RenderScene& scene, const Mat4& lightMatrix, int size, Vec3 eye);
     void renderCamera(const RenderScene& scene, const CameraView& view, int width, int height,
                       const QualitySettings& q, const Mat4& lightMatrix, bool shadows, const ScreenTint& tint);
     void drawRuns(const DrawBatches& batches, bool depthOnly, GLint twoSided);
