@@ -85,6 +85,7 @@ int headless(const CommandLine& cl, const std::filesystem::path& assetDir, const
     run.verbose = cl.verbose;
     run.record = cl.record;
     run.env = env;
+    run.demo = cl.demo;
     return runHeadless(run, out, err);
 }
 
@@ -158,6 +159,7 @@ int runMorphbot(const std::vector<std::string>& args, const AppEnvironment& env,
                 run.windowSize = cl.windowSize;
                 run.verbose = cl.verbose;
                 run.record = cl.record;
+                run.demo = cl.demo;
                 return runWindowed(run, out, err);
             }
             if (cl.screenshot) {

@@ -62,6 +62,8 @@ private:
             flag(headless_);
         } else if (name == "--scenario") {
             flag(scenarioFlag_);
+        } else if (name == "--demo") {
+            flag(cl_.demo);
         } else if (name == "--memory-prefs") {
             flag(cl_.memoryPrefs);
         } else if (name == "--verbose" || name == "-v") {
@@ -175,6 +177,14 @@ private:
         if (cl_.frames && cl_.seconds) return fail("give --frames or --seconds, not both");
         if (cl_.prefsPath && cl_.memoryPrefs) return fail("give --prefs or --memory-prefs, not both");
 
+        if (cl_.demo) {
+            if (word_ || scenarioFlag_ || cl_.replay)
+                return fail("--demo plays the game's levels on its own: it can't be used with a command, --scenario or "
+                            "--replay");
+            if (cl_.scene || !cl_.presses.empty() || cl_.record)
+                return fail("the demo starts on the menu and plays by itself: --scene, --press and --record are not "
+                            "used with --demo");
+        }
         if (cl_.replay) {
             if (word_ || scenarioFlag_ || cl_.record)
                 return fail("--replay plays a recording on its own: it can't be used with a command, --scenario or "
@@ -263,6 +273,11 @@ std::string usageText() {
            "      run without window or sound at 60 frames a second of game time\n"
            "  morphbot --headless --scenario FILE... [COMMON]   (or: morphbot scenario FILE...)\n"
            "      run scenario files; exit 0 when all pass, 1 on a failure, 2 on bad input\n"
+           "  morphbot --demo [--frames N | --seconds S] [--screenshot FILE] [--window-size WxH] [COMMON]\n"
+           "      the demo: the autopilot plays the levels one after another; any key, click, touch or pad\n"
+           "      button hands the game to the player on the main menu (the demo never touches the progress)\n"
+           "  morphbot --headless --demo [--frames N | --seconds S] [COMMON]\n"
+           "      the demo's levels once, as fast as the machine goes, a line for each\n"
            "  morphbot --replay FILE [--headless] [--window-size WxH] [--assets PATH] [--verbose]\n"
            "      play a recording back (Space pause, . one frame, ] faster, [ slower, Escape ends);\n"
            "      exit 0 when the world matches the recording, 1 when it differs, 2 when the file can't be played\n"

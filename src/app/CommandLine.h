@@ -5,6 +5,7 @@
 //   morphbot --headless [OPTIONS]              the game without window or sound
 //   morphbot --headless --scenario FILE...     run scenario files (also: morphbot scenario FILE...)
 //   morphbot --replay FILE [--headless]        play a recording back and compare it
+//   morphbot --demo [--headless]               the demo: the levels played by the autopilot
 //   morphbot prefs list|get|set|reset ...      look at or edit the stored preferences
 //   morphbot check FILE...                     validate scene documents
 //   morphbot help | --help | -h
@@ -45,6 +46,7 @@ struct CommandLine {
     std::optional<std::string> record;     // --record FILE: the run, for replay
     std::optional<std::string> replay;     // --replay FILE
     bool headless = false;                 // --replay with --headless
+    bool demo = false;                     // --demo: the demo, in a window or headless
     bool verbose = false;
     std::vector<std::string> files;      // scenario or check files
     std::vector<std::string> prefsArgs;  // the words after "prefs"

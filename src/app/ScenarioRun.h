@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/Scenario.h"
+#include "platform/Log.h"
 
 namespace mb {
 
@@ -25,8 +26,10 @@ class ScenarioRun {
 public:
     static constexpr float kFrameStep = 1.0f / 60.0f;
 
-    ScenarioRun(World& world, ObjectIds ids, std::ostream& out)
-        : world_(world), ids_(std::move(ids)), out_(out) {}
+    // `frame` runs one frame of the given step (empty: world.frame, as fast as it goes); the
+    // demo gives one that draws the frame in its window and paces it.
+    ScenarioRun(World& world, ObjectIds ids, std::ostream& out, std::function<void(float step)> frame = {})
+        : world_(world), ids_(std::move(ids)), out_(out), frame_(std::move(frame)) {}
 
     World& world() { return world_; }
     // Where the run reports (and `show` prints).
@@ -50,11 +53,14 @@ public:
     std::shared_ptr<HumanHands>& hands() { return hands_; }
 
 private:
+    void advance();  // one frame of kFrameStep
+
     std::map<std::string, std::pair<float, float>> marks_;
     std::shared_ptr<HumanHands> hands_;
     World& world_;
     ObjectIds ids_;
     std::ostream& out_;
+    std::function<void(float step)> frame_;
 };
 
 struct ScenarioReport {
@@ -70,6 +76,10 @@ struct ScenarioReport {
 struct ScenarioHooks {
     // Before a step that changes the world other than through the player's input.
     std::function<void()> outsideChange;
+    // Runs each frame instead of world.frame (see ScenarioRun).
+    std::function<void(float step)> frame;
+    // Gets every line of the game's log too, while the run has the log.
+    Log::Sink log;
 };
 
 // Prints the lines that could not be read, as "file:line: problem", and a FAIL line.
