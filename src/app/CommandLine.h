@@ -14,7 +14,7 @@
 // Options: --scene NAME, --frames N | --seconds S, --seed N, --prefs PATH | --memory-prefs,
 // --assets PATH, --screenshot FILE and --window-size WxH (window only), --press ID (window only,
 // repeatable: press the scene's button of that id, one a frame after the first), --record FILE
-// (the game, headless or one scenario file), --verbose.
+// (the game, headless or one scenario file), --demo and --level N (the demo's first level), --verbose.
 // "--name=value" works too.
 // Parsing never throws: a bad command line gives an error message for the user.
 
@@ -47,6 +47,7 @@ struct CommandLine {
     std::optional<std::string> replay;     // --replay FILE
     bool headless = false;                 // --replay with --headless
     bool demo = false;                     // --demo: the demo, in a window or headless
+    std::optional<int> level;              // --level N: the level the demo starts with
     bool verbose = false;
     std::vector<std::string> files;      // scenario or check files
     std::vector<std::string> prefsArgs;  // the words after "prefs"

@@ -21,7 +21,8 @@ namespace {
 
 constexpr std::uint64_t kMaxScriptBytes = 1u << 20;
 
-// Thrown out of a frame to end the level's script at once; the run reports it as a stop.
+// Thrown out of a frame to end the level's script at once (the player pressed something, its time
+// is up); the run reports it as a stop.
 struct DemoStopped : std::exception {
     const char* what() const noexcept override { return "the demo was stopped"; }
 };
@@ -65,20 +66,21 @@ void Demo::freshStore() {
         }
 }
 
-bool Demo::play(const Frame& frame, int rounds) {
+bool Demo::play(const Frame& frame, const Plan& plan) {
     if (!playing_) return false;
     const int levels = game_.scenes() ? game_.scenes()->levelCount() : 0;
     if (levels <= 0) {
         game_.world().log().warning("demo: the game has no levels to play");
         return true;
     }
-    for (int round = 0; rounds == 0 || round < rounds; ++round)
-        for (int level = 1; level <= levels; ++level)
-            if (!playLevel(level, frame)) return false;
+    int first = plan.firstLevel >= 1 && plan.firstLevel <= levels ? plan.firstLevel : 1;
+    for (int round = 0; plan.rounds == 0 || round < plan.rounds; ++round, first = 1)
+        for (int level = first; level <= levels; ++level)
+            if (!playLevel(level, frame, plan.levelSeconds)) return false;
     return true;
 }
 
-bool Demo::playLevel(int level, const Frame& frame) {
+bool Demo::playLevel(int level, const Frame& frame, float seconds) {
     World& world = game_.world();
     const std::filesystem::path file = game_.options().assetDir / scriptName(level);
     std::string text, why;
@@ -105,13 +107,20 @@ bool Demo::playLevel(int level, const Frame& frame) {
     input.releaseAll();
     world.log().info("demo: level " + std::to_string(level));
 
-    bool stopped = false;
+    bool stopped = false, timeUp = false;
+    const auto limit = static_cast<std::int64_t>(seconds / ScenarioRun::kFrameStep + 0.5f);
+    std::int64_t played = 0;
     ScenarioHooks hooks;
     hooks.frame = [&](float step) {
+        if (limit > 0 && played >= limit) {
+            timeUp = true;
+            throw DemoStopped();
+        }
         if (!frame(step)) {
             stopped = true;
             throw DemoStopped();
         }
+        ++played;
         ++frames_;
     };
     hooks.log = world.log().sink();
@@ -122,7 +131,11 @@ bool Demo::playLevel(int level, const Frame& frame) {
     input.clearScripted();
     input.releaseAll();
     if (stopped) return false;
-    if (r.stoppedAtLine) {
+    if (timeUp) {
+        ++played_;
+        world.log().info("demo: level " + std::to_string(level) + ": on to the next after " +
+                         std::to_string(static_cast<int>(seconds)) + " s");
+    } else if (r.stoppedAtLine) {
         ++stopped_;
         world.log().warning("demo: level " + std::to_string(level) + " stopped at line " +
                             std::to_string(r.stoppedAtLine) + " of " + file.string());

@@ -15,7 +15,7 @@
 // on the main menu, with the player's store.
 //
 //   Demo demo(game);
-//   demo.play([&](float step) { world.frame(step); return !pressed; }, 0);
+//   demo.play([&](float step) { world.frame(step); return !pressed; }, {1, 20.0f, 0});
 //   demo.handBack();
 
 #include <cstdint>
@@ -38,9 +38,16 @@ public:
     Demo(const Demo&) = delete;
     Demo& operator=(const Demo&) = delete;
 
-    // Plays the levels in order, `rounds` times (0: round after round). True when the rounds are
-    // done, false when a frame stopped the demo.
-    bool play(const Frame& frame, int rounds);
+    // How the levels are played: from `firstLevel` (the first round; later rounds from 1), each
+    // for at most `levelSeconds` of its script's time (0: to its end; an attract mode shows a
+    // little of each), `rounds` rounds (0: round after round).
+    struct Plan {
+        int firstLevel = 1;
+        float levelSeconds = 0.0f;
+        int rounds = 1;
+    };
+    // Plays the plan. True when its rounds are done, false when a frame stopped the demo.
+    bool play(const Frame& frame, const Plan& plan);
     // The player's store again, the ads as they were and the main menu (loaded at the end of the
     // next frame), as when the game starts. Nothing happens when the demo already handed back.
     void handBack();
@@ -48,7 +55,7 @@ public:
     // The demo's own store (the player's is never written).
     Preferences& store() { return store_; }
 
-    int levelsPlayed() const { return played_; }    // scripts run to their end
+    int levelsPlayed() const { return played_; }    // scripts run to their end (or their time)
     int levelsSkipped() const { return skipped_; }  // no script, or one that can't be read
     int levelsStopped() const { return stopped_; }  // scripts stopped by an error
     std::int64_t frames() const { return frames_; }
@@ -58,7 +65,7 @@ public:
 
 private:
     // Plays one level; false when a frame stopped the demo.
-    bool playLevel(int level, const Frame& frame);
+    bool playLevel(int level, const Frame& frame, float seconds);
     void freshStore();
 
     Game& game_;

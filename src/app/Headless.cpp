@@ -18,28 +18,24 @@ volatile std::sig_atomic_t interrupted = 0;
 void onInterrupt(int) { interrupted = 1; }
 
 // The demo's levels once, frame after frame as fast as it goes, until the frames are up.
-int playDemo(Game& game, std::optional<std::int64_t> limit, std::ostream& out) {
+int playDemo(Game& game, const Demo::Plan& plan, std::optional<std::int64_t> limit, std::ostream& out) {
     World& world = game.world();
     std::int64_t frames = 0;
-    bool done = false;
-    {
-        Demo demo(game);
-        done = demo.play(
-            [&](float step) {
-                if (interrupted || world.application().quitRequested() || (limit && frames >= *limit)) return false;
-                world.frame(step);
-                ++frames;
-                return true;
-            },
-            1);
-        demo.handBack();
-        world.frame(kHeadlessFrameStep);  // the main menu loads
-        out << "demo: " << demo.levelsPlayed() << " levels played, " << demo.levelsSkipped() << " skipped, "
-            << demo.levelsStopped() << " stopped; " << frames << " frames"
-            << (done ? "" : " (the frames ran out)") << "; the player's store is back, scene \""
-            << world.activeSceneName() << "\"\n";
-        return demo.levelsStopped() ? 1 : 0;
-    }
+    Demo demo(game);
+    const bool done = demo.play(
+        [&](float step) {
+            if (interrupted || world.application().quitRequested() || (limit && frames >= *limit)) return false;
+            world.frame(step);
+            ++frames;
+            return true;
+        },
+        plan);
+    demo.handBack();
+    world.frame(kHeadlessFrameStep);  // the main menu loads
+    out << "demo: " << demo.levelsPlayed() << " levels played, " << demo.levelsSkipped() << " skipped, "
+        << demo.levelsStopped() << " stopped; " << frames << " frames" << (done ? "" : " (the frames ran out)")
+        << "; the player's store is back, scene \"" << world.activeSceneName() << "\"\n";
+    return demo.levelsStopped() ? 1 : 0;
 }
 
 }  // namespace
@@ -68,7 +64,9 @@ int runHeadless(const HeadlessRun& run, std::ostream& out, std::ostream& err) {
         interrupted = 0;
         auto previousInt = std::signal(SIGINT, onInterrupt);
         auto previousTerm = std::signal(SIGTERM, onInterrupt);
-        const int status = playDemo(game, limit, out);
+        Demo::Plan plan;
+        plan.firstLevel = run.demoLevel;
+        const int status = playDemo(game, plan, limit, out);
         std::signal(SIGINT, previousInt);
         std::signal(SIGTERM, previousTerm);
         return status;

@@ -20,6 +20,7 @@ struct HeadlessRun {
     std::optional<std::string> record;  // --record FILE
     EnvLookup env = processEnv;         // where the replays folder is (a crash keeps the last minute there)
     bool demo = false;                  // --demo: the demo's levels once, as fast as it goes
+    int demoLevel = 1;                  // --level N: the demo starts there
 };
 
 inline constexpr float kHeadlessFrameStep = 1.0f / 60.0f;

@@ -61,6 +61,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kUiFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr double kReplayEndShown = 2.0;  // seconds the end of a replay stays in the window
+constexpr float kDemoLevelSeconds = 20.0f;  // the window's demo shows this much of each level
 
 double millisecondsSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
@@ -460,7 +461,11 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
             return true;
         };
         Demo demo(game);
-        demo.play(demoFrame, 0);
+        Demo::Plan plan;
+        plan.firstLevel = run.demoLevel;
+        plan.levelSeconds = kDemoLevelSeconds;
+        plan.rounds = 0;
+        demo.play(demoFrame, plan);
         demo.handBack();
         last = Clock::now();
     }

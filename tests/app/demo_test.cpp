@@ -50,7 +50,7 @@ TEST(Demo, PlaysOnItsOwnStoreAndHandsTheGameBackOnTheMainMenuWithThePlayersStore
             world.frame(step);
             return demo.store().getInt("Cash") < 1000;
         },
-        1);
+        {});
     EXPECT_FALSE(done);
     EXPECT_EQ(demo.store().getInt("unlockedlevels"), 2);
     EXPECT_EQ(demo.store().getInt("PP"), 1);  // the demo accepted the notice on its own store
@@ -101,7 +101,7 @@ TEST_F(DemoScripts, ALevelWithoutAGoodScriptIsSkippedAndAStoppedOneIsLoggedAndTh
             game.world().frame(step);
             return ++frames < 1000;
         },
-        1));
+        {}));
     EXPECT_EQ(demo.levelsSkipped(), 2);
     EXPECT_EQ(demo.levelsStopped(), 1);
     EXPECT_EQ(demo.levelsPlayed(), 0);
