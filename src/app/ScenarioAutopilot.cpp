@@ -6,6 +6,7 @@
 
 #include "app/Numbers.h"
 #include "app/ScenarioAutopilotHands.h"
+#include "app/ScenarioRam.h"
 #include "app/ScenarioRun.h"
 #include "level/levelmanager.h"
 #include "platform/Button.h"
@@ -339,7 +340,7 @@ std::function<StepOutcome(ScenarioRun&)> withPlayerAnd(std::string ref, F f) {
 }  // namespace
 
 const std::vector<std::string>& autopilotVerbs() {
-    static const std::vector<std::string> v = {"walkto", "enter", "exit", "driveto", "park", "form", "autopilot"};
+    static const std::vector<std::string> v = {"walkto", "enter", "exit", "driveto", "park", "ram", "form", "autopilot"};
     return v;
 }
 
@@ -350,6 +351,7 @@ bool parseAutopilotStep(const std::string& verb, const Words& a, ScenarioStep& s
         error = std::string("usage: ") + u;
         return false;
     };
+    if (verb == "ram") return parseRamStep(a, step, error);
     if (verb == "autopilot") {
         if (a.empty() || a.size() > 2 || (a[0].text != "human" && a[0].text != "exact") ||
             (a[0].text == "exact" && a.size() > 1))

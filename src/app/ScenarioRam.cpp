@@ -1,0 +1,133 @@
+#include "app/ScenarioRam.h"
+
+#include <cmath>
+#include <optional>
+
+#include "app/Numbers.h"
+#include "app/ScenarioAutopilotHands.h"
+#include "app/ScenarioRun.h"
+#include "platform/Physics.h"
+#include "platform/Printable.h"
+#include "platform/VehicleController.h"
+#include "platform/World.h"
+#include "play/Autopilot.h"
+#include "play/AutopilotPath.h"
+#include "play/CarFormDriver.h"
+#include "play/VehicleUser.h"
+
+namespace mb {
+namespace {
+
+constexpr float kRamLimit = 90.0f;   // seconds of game time the ram may take
+constexpr float kThrough = 10.0f;    // metres past the object the way runs, so the car is fast there
+constexpr float kBackOff = 1.8f;     // seconds in reverse after a hit: the run-up for the next
+constexpr float kStuck = 2.5f;       // seconds without getting anywhere: back off and go again
+
+Vec3 flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
+
+bool partOf(const Collider& c, const GameObject* o) {
+    return o && (&c.gameObject() == o || c.transform().isChildOf(o->transform()));
+}
+
+// What the player drives: the vehicle it got into, else the car form while it is shown.
+VehicleController* drivenVehicle(World& world) {
+    for (VehicleUser* u : world.findAll<VehicleUser>())
+        if (VehicleController* v = u->vehicle()) return v;
+    for (CarFormDriver* form : world.findAll<CarFormDriver>())
+        if (VehicleController* v = form->gameObject().getComponent<VehicleController>()) return v;
+    return nullptr;
+}
+
+bool standing(const Ref<GameObject>& target) { return target && target->activeInHierarchy(); }
+
+StepOutcome ram(ScenarioRun& run, GameObject& targetObject, float speed, const std::string& what) {
+    World& world = run.world();
+    VehicleController* v = drivenVehicle(world);
+    if (!v) return StepOutcome::error("the player is not driving a vehicle (nor in the car form)");
+    GameObject& car = v->gameObject();
+    const Ref<GameObject> target = &targetObject;
+    // Neither the car nor what it rams (nor anything that moves) is steered round.
+    auto ignore = [&car, target](const Collider& c) {
+        if (partOf(c, &car) || partOf(c, target.get())) return true;
+        const Rigidbody* body = c.attachedRigidbody();
+        return body && !body->isKinematic();
+    };
+    AutopilotControls controls(run);
+    Autopilot pilot;
+    auto charge = [&]() -> bool {
+        PathQuery q;
+        q.from = car.transform().position();
+        q.to = target->transform().position();
+        q.clearance = 1.8f;
+        q.ignore = ignore;
+        std::vector<Vec3> path = findGroundPath(world.physics(), q);
+        if (path.empty()) return false;
+        // On through where it stands: the car is at full speed when it gets there.
+        const Vec3 before = path.size() > 1 ? path[path.size() - 2] : q.from;
+        const Vec3 way = flat(path.back() - before).normalized();
+        path.push_back(path.back() + way * kThrough);
+        pilot.follow(std::move(path));
+        return true;
+    };
+    if (!standing(target)) return StepOutcome::done();
+    if (!charge()) return StepOutcome::error("the autopilot finds no way to " + what);
+    float still = 0.0f, fastest = 0.0f;
+    for (float t = 0; t < kRamLimit; t += ScenarioRun::kFrameStep) {
+        if (!standing(target)) {
+            controls.hold({{}, {}, false, true, false}, 0.5f);  // brake: it is wrecked
+            controls.letGo();
+            return StepOutcome::done();
+        }
+        if (!car.activeInHierarchy() || !v->enabled())
+            return StepOutcome::error("the player stopped driving before " + what + " was wrecked");
+        const Transform& tr = car.transform();
+        const float near = flat(target->transform().position() - tr.position()).length();
+        fastest = std::max(fastest, std::fabs(v->speed()));
+        still = std::fabs(v->speed()) < 1.0f ? still + ScenarioRun::kFrameStep : 0.0f;
+        // A hit (it stopped the car close by after a run), or no way on: back off, then again.
+        const bool hit = near < 8.0f && fastest > 4.0f && std::fabs(v->speed()) < 1.5f;
+        if (hit || still > kStuck) {
+            controls.hold({{0.0f, -1.0f}}, kBackOff);
+            controls.hold({{0.0f, 0.0f}, {}, false, true, false}, 0.3f);
+            fastest = still = 0.0f;
+            if (!standing(target)) continue;
+            if (!charge()) return StepOutcome::error("the autopilot finds no way to " + what);
+            continue;
+        }
+        const float ahead = freeDistanceAhead(world.physics(), tr.position() + tr.forward() * 3.4f, tr.forward(),
+                                              60.0f, ignore);
+        Autopilot::Drive d = pilot.drive(tr, v->speed(), speed, 0.5f, ahead, controls.reaction());
+        controls.give({d.move, {}, false, d.handbrake, false});
+        run.frames(1);
+    }
+    controls.letGo();
+    return StepOutcome::error(what + " still stands after " + formatReal(kRamLimit) + " s of ramming");
+}
+
+}  // namespace
+
+bool parseRamStep(const std::vector<ScenarioWord>& a, ScenarioStep& step, std::string& error) {
+    if (a.empty() || a.size() > 2) {
+        error = "usage: ram OBJECT [SPEED]";
+        return false;
+    }
+    double speed = 16.0;
+    if (a.size() == 2) {
+        auto v = a[1].quoted ? std::nullopt : parseReal(a[1].text);
+        if (!v || *v <= 0) {
+            error = "the speed must be a number above 0, not " + quotedText(a[1].text);
+            return false;
+        }
+        speed = *v;
+    }
+    std::string ref = a[0].text;
+    step.run = [ref, speed](ScenarioRun& run) {
+        std::string why;
+        GameObject* o = run.find(ref, why);
+        if (!o) return StepOutcome::error(why);
+        return ram(run, *o, static_cast<float>(speed), ref);
+    };
+    return true;
+}
+
+}  // namespace mb
