@@ -7,19 +7,19 @@
 
 #include "app/Game.h"
 #include "app/RunWideSnapshot.h"
-#include "app/Scenario.h"
-#include "app/ScenarioRun.h"
 #include "data/SceneLibrary.h"
 #include "level/StoredKeys.h"
 #include "platform/AdService.h"
 #include "platform/FileText.h"
 #include "platform/Input.h"
 #include "platform/World.h"
+#include "scenario/ScenarioFile.h"
 
 namespace mb {
 namespace {
 
 constexpr std::uint64_t kMaxScriptBytes = 1u << 20;
+constexpr float kFrameStep = 1.0f / 60.0f;  // a script's frames
 
 // Thrown out of a frame to end the level's script at once (the player pressed something, its time
 // is up); the run reports it as a stop.
@@ -30,12 +30,12 @@ struct DemoStopped : std::exception {
 // The player's settings the demo plays with: the sound mix and the graphics quality.
 const char* const kSettingKeys[] = {"music", "sound", "quality"};
 
-// The report of a script's run, line by line, into the log.
+// The report of a script's run (or why it can't run), line by line, into the log.
 void logReport(Log& log, int level, const std::string& report) {
     std::istringstream lines(report);
     std::string line;
     while (std::getline(lines, line))
-        if (!line.empty()) log.info("demo: level " + std::to_string(level) + ": " + line);
+        if (!line.empty()) log.warning("demo: level " + std::to_string(level) + ": " + line);
 }
 
 }  // namespace
@@ -89,11 +89,12 @@ bool Demo::playLevel(int level, const Frame& frame, float seconds) {
         ++skipped_;
         return true;
     }
-    Scenario script = parseScenario(text, file.string());
-    if (!script.problems.empty()) {
-        const ScenarioProblem& p = script.problems.front();
-        world.log().warning("demo: level " + std::to_string(level) + " is skipped: " + file.string() + ":" +
-                            std::to_string(p.line) + ": " + p.message);
+    std::ostringstream problems;
+    std::shared_ptr<const Scenario> script = readScenario(text, file.string(), problems);
+    if (!script) {
+        world.log().warning("demo: level " + std::to_string(level) + " is skipped: its script has lines that are "
+                                                                      "not commands");
+        logReport(world.log(), level, problems.str());
         ++skipped_;
         return true;
     }
@@ -108,7 +109,7 @@ bool Demo::playLevel(int level, const Frame& frame, float seconds) {
     world.log().info("demo: level " + std::to_string(level));
 
     bool stopped = false, timeUp = false;
-    const auto limit = static_cast<std::int64_t>(seconds / ScenarioRun::kFrameStep + 0.5f);
+    const auto limit = static_cast<std::int64_t>(seconds / kFrameStep + 0.5f);
     std::int64_t played = 0;
     ScenarioHooks hooks;
     hooks.frame = [&](float step) {
@@ -126,7 +127,7 @@ bool Demo::playLevel(int level, const Frame& frame, float seconds) {
     hooks.log = world.log().sink();
     const Log::Sink gameLog = world.log().sink();
     std::ostringstream report;
-    ScenarioReport r = runScenario(script, world, game_.objectIds(), report, false, hooks);
+    const bool passed = runScenarioIn(*script, world, game_.objectIds(), report, false, hooks);
     world.log().setSink(gameLog);
     input.clearScripted();
     input.releaseAll();
@@ -135,10 +136,10 @@ bool Demo::playLevel(int level, const Frame& frame, float seconds) {
         ++played_;
         world.log().info("demo: level " + std::to_string(level) + ": on to the next after " +
                          std::to_string(static_cast<int>(seconds)) + " s");
-    } else if (r.stoppedAtLine) {
+    } else if (!passed) {
         ++stopped_;
-        world.log().warning("demo: level " + std::to_string(level) + " stopped at line " +
-                            std::to_string(r.stoppedAtLine) + " of " + file.string());
+        world.log().warning("demo: level " + std::to_string(level) + " stopped: " + file.string() +
+                            " could not be played to its end");
         logReport(world.log(), level, report.str());
     } else {
         ++played_;

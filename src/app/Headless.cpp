@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "app/Demo.h"
-#include "app/Numbers.h"
 #include "app/RunRecording.h"
+#include "platform/Numbers.h"
 
 namespace mb {
 namespace {

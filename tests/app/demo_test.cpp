@@ -113,7 +113,8 @@ TEST_F(DemoScripts, ALevelWithoutAGoodScriptIsSkippedAndAStoppedOneIsLoggedAndTh
     };
     EXPECT_TRUE(logged("demo: level 1 is skipped: ")) << ::testing::PrintToString(log);
     EXPECT_TRUE(logged("level01.txt:2: unknown command")) << ::testing::PrintToString(log);
-    EXPECT_TRUE(logged("demo: level 2 stopped at line 2 of ")) << ::testing::PrintToString(log);
+    EXPECT_TRUE(logged("demo: level 2 stopped: ")) << ::testing::PrintToString(log);
+    EXPECT_TRUE(logged("stopped at line 2")) << ::testing::PrintToString(log);
     EXPECT_TRUE(logged("demo: level 3 is skipped: its script ")) << ::testing::PrintToString(log);
 }
 

@@ -1,11 +1,11 @@
-#include "app/ScenarioRam.h"
+#include "scenario/ScenarioAutopilotRam.h"
 
 #include <cmath>
 #include <optional>
 
-#include "app/Numbers.h"
-#include "app/ScenarioAutopilotHands.h"
-#include "app/ScenarioRun.h"
+#include "platform/Numbers.h"
+#include "scenario/ScenarioAutopilotHands.h"
+#include "scenario/ScenarioRun.h"
 #include "platform/Physics.h"
 #include "platform/Printable.h"
 #include "platform/VehicleController.h"
