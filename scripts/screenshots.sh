@@ -8,6 +8,11 @@
 #
 #   ./scripts/screenshots.sh          free-play, mission-briefing, menu-main, menu-shop, menu-levels,
 #                                     menu-controls
+#   ./scripts/screenshots.sh levels N...  levels/levelNN_start.png (the briefing) and
+#                                     levels/levelNN_underway.png (the demo playing it) of levels N
+#   ./scripts/screenshots.sh demo     a minute of the demo at its own pace: a capture a second and
+#                                     demo.gif of them all in the work folder (kept), demo-1.png to
+#                                     demo-4.png (at 12, 27, 42 and 57 s) in docs/images
 #
 # Needs build/release (it is brought up to date first), xvfb-run, xdotool and ImageMagick.
 # SHOTS_TIMEOUT sets how long a picture may take to settle (default 40 s).
@@ -141,6 +146,59 @@ click() {  # click WHAT X Y
 }
 
 mkdir -p "$out"
+
+# A level's pictures: its briefing at the start, once the statement is typed out, and the mission
+# under way: the demo plays the level from the menu (the autopilot, a player's inputs only) and the
+# picture is its frame FRAMES, the same on every run (fixed frames, the run's seed).
+level_pictures() {  # level_pictures N FRAMES
+  local n=$1 frames=$2 nn
+  nn=$(printf %02d "$1")
+  mkdir -p "$out/levels"
+  prefs "$work/level$nn.db" PP=1 unlockedlevels="$n" selectedlevel="$n"
+  start gameplay "$work/level$nn.db"
+  settle "levels/level${nn}_start.png" text:1000x200+140+210
+  stop
+  "$game" --demo --level "$n" --memory-prefs --window-size "$size" --frames "$frames" \
+    --screenshot "$out/levels/level${nn}_underway.png" >/dev/null || fail "level $n: the demo's picture failed"
+  echo "screenshot: $out/levels/level${nn}_underway.png"
+}
+
+# The frame of each level's demo that shows its mission under way.
+underway_frame() {  # underway_frame N
+  case "$1" in
+    11) echo 1000 ;;  # the car rams the first tank, the others fire at it
+    12) echo 900 ;;   # the car charges the burning gate sentry; the yard sentry, the tank and the dock beyond
+    *) fail "level $1: no frame chosen for its picture under way (underway_frame in $0)" ;;
+  esac
+}
+
+if [ "${1:-}" = demo ]; then
+  SHOTS_KEEP=1
+  "$game" --demo --memory-prefs --window-size "$size" >"$work/demo.log" 2>&1 &
+  game_pid=$!
+  window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -1) || true
+  [ -n "$window" ] || fail "demo: the game's window did not open within 60 s (its log: $work/demo.log)"
+  begin=$EPOCHREALTIME
+  for i in $(seq 1 60); do
+    # A capture at each whole second from the window's opening.
+    sleep "$(awk -v b="$begin" -v i="$i" -v now="$EPOCHREALTIME" 'BEGIN { d = b + i - now; print (d > 0 ? d : 0) }')"
+    running "demo"
+    import -window root "$work/demo-$(printf %02d "$i").png"
+  done
+  stop
+  convert -delay 100 -resize 640x360 "$work"/demo-??.png "$work/demo.gif"
+  k=1
+  for at in 12 27 42 57; do cp "$work/demo-$at.png" "$out/demo-$k.png"; echo "screenshot: $out/demo-$k.png"; k=$((k + 1)); done
+  echo "screenshots.sh: the minute of the demo is $work/demo.gif, a capture a second in $work/demo-NN.png"
+  exit 0
+fi
+
+if [ "${1:-}" = levels ]; then
+  shift
+  [ $# -gt 0 ] || fail "levels needs the level numbers"
+  for n in "$@"; do level_pictures "$n" "$(underway_frame "$n")"; done
+  exit 0
+fi
 
 # Free play in the playground: the robot beside the truck, the green spot and the minimap, once
 # the camera has come to rest behind the robot (then only small far things move: traffic, the
