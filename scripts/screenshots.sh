@@ -149,11 +149,12 @@ mkdir -p "$out"
 
 # A level's pictures: its briefing at the start, once the statement is typed out, and the mission
 # under way: the demo plays the level from the menu (the autopilot, a player's inputs only) and the
-# picture is its frame FRAMES, the same on every run (fixed frames, the run's seed).
+# picture is its frame FRAMES, the same on every run (fixed frames, the run's seed). The window's
+# demo moves on after 20 s of a level: FRAMES stays under 1200.
 level_pictures() {  # level_pictures N FRAMES
   local n=$1 frames=$2 nn
   nn=$(printf %02d "$1")
-  mkdir -p "$out/levels"
+  mkdir -p "$out/levels" "$work/levels"
   prefs "$work/level$nn.db" PP=1 unlockedlevels="$n" selectedlevel="$n"
   start gameplay "$work/level$nn.db"
   settle "levels/level${nn}_start.png" text:1000x200+140+210
@@ -166,8 +167,8 @@ level_pictures() {  # level_pictures N FRAMES
 # The frame of each level's demo that shows its mission under way.
 underway_frame() {  # underway_frame N
   case "$1" in
-    11) echo 1000 ;;  # the car rams the first tank, the others fire at it
-    12) echo 900 ;;   # the car charges the burning gate sentry; the yard sentry, the tank and the dock beyond
+    11) echo 1150 ;;  # the car rams the first tank, the two others beyond
+    12) echo 1000 ;;  # the car rams the burning gate sentry; the yard sentry and the tank beyond
     *) fail "level $1: no frame chosen for its picture under way (underway_frame in $0)" ;;
   esac
 }
