@@ -12,7 +12,7 @@
 #                                     levels/levelNN_underway.png (the demo playing it) of levels N
 #   ./scripts/screenshots.sh demo     a minute of the demo at its own pace: a capture a second and
 #                                     demo.gif of them all in the work folder (kept), demo-1.png to
-#                                     demo-4.png (at 12, 27, 42 and 57 s) in docs/images
+#                                     demo-4.png (at 12, 27, 42 and 60 s) in docs/images
 #
 # Needs build/release (it is brought up to date first), xvfb-run, xdotool and ImageMagick.
 # SHOTS_TIMEOUT sets how long a picture may take to settle (default 40 s).
@@ -189,7 +189,7 @@ if [ "${1:-}" = demo ]; then
   stop
   convert -delay 100 -resize 640x360 "$work"/demo-??.png "$work/demo.gif"
   k=1
-  for at in 12 27 42 57; do cp "$work/demo-$at.png" "$out/demo-$k.png"; echo "screenshot: $out/demo-$k.png"; k=$((k + 1)); done
+  for at in 12 27 42 60; do cp "$work/demo-$at.png" "$out/demo-$k.png"; echo "screenshot: $out/demo-$k.png"; k=$((k + 1)); done
   echo "screenshots.sh: the minute of the demo is $work/demo.gif, a capture a second in $work/demo-NN.png"
   exit 0
 fi
