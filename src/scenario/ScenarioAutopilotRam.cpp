@@ -5,6 +5,7 @@
 
 #include "platform/Numbers.h"
 #include "scenario/ScenarioAutopilotHands.h"
+#include "scenario/ScenarioAutopilotParts.h"
 #include "scenario/ScenarioRun.h"
 #include "platform/Physics.h"
 #include "platform/Printable.h"
@@ -12,7 +13,6 @@
 #include "platform/World.h"
 #include "play/Autopilot.h"
 #include "play/AutopilotPath.h"
-#include "play/CarFormDriver.h"
 #include "play/VehicleUser.h"
 
 namespace mb {
@@ -25,17 +25,11 @@ constexpr float kStuck = 2.5f;       // seconds without getting anywhere: back o
 
 Vec3 flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
 
-bool partOf(const Collider& c, const GameObject* o) {
-    return o && (&c.gameObject() == o || c.transform().isChildOf(o->transform()));
-}
-
 // What the player drives: the vehicle it got into, else the car form while it is shown.
 VehicleController* drivenVehicle(World& world) {
     for (VehicleUser* u : world.findAll<VehicleUser>())
         if (VehicleController* v = u->vehicle()) return v;
-    for (CarFormDriver* form : world.findAll<CarFormDriver>())
-        if (VehicleController* v = form->gameObject().getComponent<VehicleController>()) return v;
-    return nullptr;
+    return carFormVehicle(world);
 }
 
 bool standing(const Ref<GameObject>& target) { return target && target->activeInHierarchy(); }
@@ -46,12 +40,9 @@ StepOutcome ram(ScenarioRun& run, GameObject& targetObject, float speed, const s
     if (!v) return StepOutcome::error("the player is not driving a vehicle (nor in the car form)");
     GameObject& car = v->gameObject();
     const Ref<GameObject> target = &targetObject;
-    // Neither the car nor what it rams (nor anything that moves) is steered round.
-    auto ignore = [&car, target](const Collider& c) {
-        if (partOf(c, &car) || partOf(c, target.get())) return true;
-        const Rigidbody* body = c.attachedRigidbody();
-        return body && !body->isKinematic();
-    };
+    // Neither the car nor what it rams (nor anything that moves) is steered round; the target is
+    // looked at only while it stands.
+    const auto ignore = ignoring(&car, &targetObject);
     AutopilotControls controls(run);
     Autopilot pilot;
     auto charge = [&]() -> bool {
