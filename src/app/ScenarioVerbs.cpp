@@ -9,6 +9,7 @@
 #include "app/Numbers.h"
 #include "app/Scenario.h"
 #include "app/ScenarioAutopilot.h"
+#include "app/ScenarioCombatVerbs.h"
 #include "app/ScenarioCheck.h"
 #include "app/ScenarioPlayVerbs.h"
 #include "app/ScenarioInputVerbs.h"
@@ -1022,6 +1023,7 @@ bool parseScenarioStep(const std::vector<ScenarioWord>& words, ScenarioStep& ste
         bool autopilot = false;
         Words rest(words.begin() + 1, words.end());
         bool ok = parseAutopilotStep(words[0].text, rest, step, error, autopilot);
+        if (!autopilot) ok = parseCombatStep(words[0].text, rest, step, error, autopilot);
         if (autopilot) {
             if (!ok) error = words[0].text + ": " + error;
             return ok;
@@ -1032,6 +1034,7 @@ bool parseScenarioStep(const std::vector<ScenarioWord>& words, ScenarioStep& ste
         std::string names;
         for (const auto& [n, f] : table) names += (names.empty() ? "" : ", ") + n;
         for (const std::string& n : autopilotVerbs()) names += ", " + n;
+        for (const std::string& n : combatVerbs()) names += ", " + n;
         error = "unknown command " + quotedText(words[0].text) + " (commands: " + names + ")";
         return false;
     }
