@@ -192,7 +192,7 @@ float sensitivityOf(const Fighter& f) { return f.camera ? f.camera->sensitivity 
 
 // Degrees a frame the view may turn while aiming: exact hands settle at once, a person's late ones
 // gently, so as not to swing past.
-float aimGain(const AutopilotControls& controls) { return controls.human() ? 1.5f : 12.0f; }
+float aimGain(const AutopilotControls& controls) { return controls.human() ? 4.0f : 12.0f; }
 
 // Walking up to a target along a way round what is solid; when the walker gets stuck (against a
 // wall it was pressed to), it steps back and looks for the way again, keeping a wider berth.
@@ -283,7 +283,7 @@ StepOutcome shootAt(ScenarioRun& run, const Fighter& f, const Ref<GameObject>& t
             trigger.want(false);
         } else {
             approach.stop();
-            wanted.look = aimLook(aimOff(ch.along, ch.from, point), sensitivityOf(f), aimGain(controls));
+            wanted.look = aimLook(aimOff(ch.along, ch.from, point), sensitivityOf(f), aimGain(controls), controls.reaction());
             trigger.want(rayMeets(world, ch.from, ch.along, f.hands->AimDistance, f.hands->gameObject(), goal));
         }
         controls.give(wanted);
@@ -439,7 +439,7 @@ StepOutcome aimAt(ScenarioRun& run, const Ref<GameObject>& target, const std::st
             const AimOff off = aimOff(ch.along, ch.from, point);
             on = std::fabs(off.yaw) < 1.0f && std::fabs(off.pitch) < 1.0f &&
                  rayMeets(run.world(), ch.from, ch.along, f->hands->AimDistance, f->hands->gameObject(), goal);
-            wanted.look = aimLook(off, sensitivityOf(*f), aimGain(controls));
+            wanted.look = aimLook(off, sensitivityOf(*f), aimGain(controls), controls.reaction());
         } else {
             const Transform& body = f->body->transform();
             const AimOff off = aimOff(body.forward(), body.position(), point);

@@ -42,10 +42,12 @@ AimOff aimOff(Vec3 along, Vec3 from, Vec3 point) {
     return {wrap(headingOf(want) - headingOf(along)), elevationOf(want) - elevationOf(along)};
 }
 
-Axis2 aimLook(AimOff off, float sensitivity, float maxStep) {
+Axis2 aimLook(AimOff off, float sensitivity, float maxStep, float reaction) {
     const float s = std::max(sensitivity, 0.01f);
     // Half the way each frame: the camera orbits its target, so the view's own move settles it.
-    auto step = [&](float degrees) { return std::clamp(degrees * 0.5f, -maxStep, maxStep) / s; };
+    // With late hands, a part small enough that the turn still under way does not overshoot.
+    const float part = reaction > 0.0f ? std::min(0.5f, 0.5f / (60.0f * reaction)) : 0.5f;
+    auto step = [&](float degrees) { return std::clamp(degrees * part, -maxStep, maxStep) / s; };
     return {step(off.yaw), step(off.pitch)};
 }
 

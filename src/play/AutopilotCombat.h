@@ -27,8 +27,9 @@ AimOff aimOff(Vec3 along, Vec3 from, Vec3 point);
 
 // The look axis (degrees of camera turn this frame, y up) that takes a view that is `off` from
 // its target part of the way there, at most `maxStep` degrees a frame on each axis. `sensitivity`
-// is the camera's degrees per unit of the look axis.
-Axis2 aimLook(AimOff off, float sensitivity, float maxStep);
+// is the camera's degrees per unit of the look axis. `reaction` (seconds) is how late the turn
+// takes effect: the later, the smaller the part, so that the view does not swing past.
+Axis2 aimLook(AimOff off, float sensitivity, float maxStep, float reaction = 0.0f);
 
 // The move stick, seen from a camera heading `viewYaw` (degrees), that turns a walker at
 // `position` towards `point` with a push of `amount` (0..1; a small one turns it nearly on the
