@@ -112,7 +112,7 @@ TEST_F(MissionGoalScene, EveryLevelStartsWithTheVehicleToTake) {
 // The destroy levels: the beacon stands over the nearest enemy (level 8: over the drop zone's
 // copies once they have come down), marked on the minimap.
 TEST_F(MissionGoalScene, ADestroyLevelMarksTheNearestEnemy) {
-    for (int level : {7}) {
+    for (int level : {7, 8}) {
         SCOPED_TRACE(level);
         load(level);
         seconds(0.5f);
