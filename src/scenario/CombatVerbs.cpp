@@ -1,12 +1,9 @@
-#include "app/ScenarioCombatVerbs.h"
+#include "scenario/CombatVerbs.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
-#include "app/Numbers.h"
-#include "app/ScenarioAutopilotHands.h"
-#include "app/ScenarioRun.h"
 #include "combat/DamageManager.h"
 #include "combat/Spawner.h"
 #include "kit/PlayerController.h"
@@ -15,6 +12,7 @@
 #include "kit/WeaponController.h"
 #include "level/levelmanager.h"
 #include "platform/Input.h"
+#include "platform/Numbers.h"
 #include "platform/Physics.h"
 #include "platform/Printable.h"
 #include "platform/VehicleController.h"
@@ -26,6 +24,8 @@
 #include "play/FollowCamera.h"
 #include "play/PlayerWalker.h"
 #include "play/VehicleUser.h"
+#include "scenario/ScenarioAutopilotHands.h"
+#include "scenario/ScenarioRun.h"
 
 namespace mb {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Scenario.h"
+#include "scenario/Scenario.h"
 
 namespace mb {
 
