@@ -265,7 +265,10 @@ TEST(ScenarioFile, ABadValueIsEchoedAsAShortExcerpt) {
                                    "expect timescale " + huge + " 1", huge + "\tframes 1"}) {
         Scenario s = parseScenario(line + "\n", "huge.txt");
         ASSERT_EQ(s.problems.size(), 1u) << line.substr(0, 40);
-        const std::string& message = s.problems[0].message;
+        // The list of commands that follows an unknown one grows with the language: the echo is what
+        // must stay short.
+        const std::string& full = s.problems[0].message;
+        const std::string message = full.substr(0, full.find(" (commands: "));
         EXPECT_LT(message.size(), 400u) << message.substr(0, 400);
         EXPECT_NE(message.find("7777777777... (10000"), std::string::npos) << message.substr(0, 400);
     }
