@@ -224,6 +224,35 @@ TEST(ScenarioFile, NamesEachBadLineAndWhatIsWrong) {
 
 // Every count and duration has a maximum, so that no number in a file can hang a run or pass
 // without running (a duration too large to round to a frame count ran nothing).
+// The fighting verbs read their words as the other autopilot verbs do: one object, or "next".
+TEST(ScenarioFile, TheFightingVerbsSayHowTheyAreWritten) {
+    struct Case {
+        const char* line;
+        const char* error;  // nullptr: the line is read
+    };
+    const Case cases[] = {
+        {"attack @level7/sentry", nullptr},
+        {"attack", "attack: usage: attack OBJECT"},
+        {"attack @a @b", "attack: usage: attack OBJECT"},
+        {"aim \"Gun Sentry\"", nullptr},
+        {"aim", "aim: usage: aim OBJECT"},
+        {"weapon next", nullptr},
+        {"weapon", "weapon: usage: weapon next"},
+        {"weapon previous", "weapon: usage: weapon next"},
+        {"fire 1.5", nullptr},
+        {"fire", "fire: usage: fire SECONDS"},
+    };
+    for (const Case& c : cases) {
+        Scenario s = parseScenario(std::string(c.line) + "\n", "fight.txt");
+        if (!c.error) {
+            EXPECT_TRUE(s.problems.empty()) << c.line << ": " << s.problems[0].message;
+            continue;
+        }
+        ASSERT_EQ(s.problems.size(), 1u) << c.line;
+        EXPECT_NE(s.problems[0].message.find(c.error), std::string::npos) << c.line << "\n  error: " << s.problems[0].message;
+    }
+}
+
 TEST(ScenarioFile, CountsAndDurationsHaveAMaximum) {
     struct Case {
         const char* line;
@@ -245,6 +274,10 @@ TEST(ScenarioFile, CountsAndDurationsHaveAMaximum) {
         {"timescale 100", nullptr},
         {"timescale 1e20", "timescale: the time scale must be from 0 to 100, not \"1e20\""},
         {"timescale 100.5", "from 0 to 100"},
+        {"fire 10000", nullptr},
+        {"fire 10000.5", "fire: usage: fire SECONDS"},
+        {"fire 0", "fire: usage: fire SECONDS"},
+        {"fire \"2\"", "fire: usage: fire SECONDS"},
     };
     for (const Case& c : cases) {
         Scenario s = parseScenario(std::string(c.line) + "\n", "bounds.txt");
