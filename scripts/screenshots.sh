@@ -7,9 +7,9 @@
 # that says which one, and keeps the last capture to look at.
 #
 #   ./scripts/screenshots.sh          free-play, mission-briefing, menu-main, menu-shop, menu-levels,
-#                                     menu-controls
-#   ./scripts/screenshots.sh levels N...  levels/levelNN_start.png (the briefing) and
-#                                     levels/levelNN_underway.png (the demo playing it) of levels N
+#                                     menu-controls, and levels/ for levels 7, 8, 11 and 12 (their
+#                                     briefing, and the mission under way)
+#   ./scripts/screenshots.sh levels [N...]  only the level pictures (of levels N)
 #   ./scripts/screenshots.sh demo     a minute of the demo at its own pace: a capture a second and
 #                                     demo.gif of them all in the work folder (kept), demo-1.png to
 #                                     demo-4.png (at 12, 27, 42 and 60 s) in docs/images
@@ -145,13 +145,64 @@ click() {  # click WHAT X Y
   done
 }
 
-mkdir -p "$out"
+mkdir -p "$out" "$out/levels"
 
-# A level's pictures: its briefing at the start, once the statement is typed out, and the mission
-# under way: the demo plays the level from the menu (the autopilot, a player's inputs only) and the
-# picture is its frame FRAMES, the same on every run (fixed frames, the run's seed). The window's
-# demo moves on after 20 s of a level: FRAMES stays under 1200.
-level_pictures() {  # level_pictures N FRAMES
+# Holds the keys (xdotool names) for that many seconds, together, as a player's fingers do.
+keys() {  # keys SECONDS KEY...
+  local seconds=$1; shift
+  running "the keys $*"
+  xdotool keydown --window "$window" "$@"; sleep "$seconds"; xdotool keyup --window "$window" "$@"
+}
+
+# A level's pictures: its briefing once the statement is typed (levelNN_start.png), then the
+# mission started with Enter and played with the keys of PLAY (lines of "SECONDS KEY..."; the fire
+# key, Ctrl, held through the last of them), taken as it stands (levelNN_underway.png): a fight does
+# not settle.
+level_pictures() {  # level_pictures N PLAY
+  local n=$1 play=$2 name line
+  name=$(printf 'level%02d' "$n")
+  mkdir -p "$work/levels"
+  prefs "$work/$name.db" PP=1 unlockedlevels="$n" selectedlevel="$n"
+  start gameplay "$work/$name.db"
+  settle "levels/${name}_start.png" text:900x140+190+220
+  xdotool key --window "$window" Return; sleep 0.5
+  while read -r line; do
+    [ -n "$line" ] || continue
+    # shellcheck disable=SC2086
+    keys $line
+  done <<<"$play"
+  running "$name"
+  import -window root "$out/levels/${name}_underway.png"
+  echo "screenshot: $out/levels/${name}_underway.png"
+  stop
+}
+
+# Level 7: across the street to the yard's gate (left, as the robot faces the yard, then straight
+# on), and into the sentries' fire with the machine gun going.
+# Level 8: towards the drop zone as the first pods come down, firing.
+# Levels 11 and 12: from the demo (demo_level_pictures, below).
+levels_only() {  # levels_only [N...]: all of them without N
+  local n list=("$@")
+  [ ${#list[@]} -gt 0 ] || list=(7 8 11 12)
+  for n in "${list[@]}"; do
+    case "$n" in
+      7) level_pictures 7 "2.6 w a
+5.4 w
+1.2 w ctrl" ;;
+      8) level_pictures 8 "3 w
+1.5 ctrl" ;;
+      11) demo_level_pictures 11 1150 ;;  # the car rams the first tank, the two others beyond
+      12) demo_level_pictures 12 1000 ;;  # the car rams the burning gate sentry; the yard sentry and the tank beyond
+      *) fail "level $n: no pictures are made of it" ;;
+    esac
+  done
+}
+
+# A level's pictures as the demo plays it: its briefing at the start, once the statement is typed
+# out, and the mission under way: the demo plays the level from the menu (the autopilot, a player's
+# inputs only) and the picture is its frame FRAMES, the same on every run (fixed frames, the run's
+# seed). The window's demo moves on after 20 s of a level: FRAMES stays under 1200.
+demo_level_pictures() {  # demo_level_pictures N FRAMES
   local n=$1 frames=$2 nn
   nn=$(printf %02d "$1")
   mkdir -p "$out/levels" "$work/levels"
@@ -164,14 +215,6 @@ level_pictures() {  # level_pictures N FRAMES
   echo "screenshot: $out/levels/level${nn}_underway.png"
 }
 
-# The frame of each level's demo that shows its mission under way.
-underway_frame() {  # underway_frame N
-  case "$1" in
-    11) echo 1150 ;;  # the car rams the first tank, the two others beyond
-    12) echo 1000 ;;  # the car rams the burning gate sentry; the yard sentry and the tank beyond
-    *) fail "level $1: no frame chosen for its picture under way (underway_frame in $0)" ;;
-  esac
-}
 
 if [ "${1:-}" = demo ]; then
   SHOTS_KEEP=1
@@ -196,8 +239,7 @@ fi
 
 if [ "${1:-}" = levels ]; then
   shift
-  [ $# -gt 0 ] || fail "levels needs the level numbers"
-  for n in "$@"; do level_pictures "$n" "$(underway_frame "$n")"; done
+  levels_only "$@"
   exit 0
 fi
 
@@ -233,3 +275,5 @@ stop
 "$game" --memory-prefs --window-size "$size" --frames 120 --press accept --press settingsbutton \
   --press controls/open --screenshot "$out/menu-controls.png" >/dev/null
 echo "screenshot: $out/menu-controls.png"
+
+levels_only
