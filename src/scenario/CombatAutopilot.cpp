@@ -17,6 +17,7 @@
 #include "platform/World.h"
 #include "play/AutopilotCombat.h"
 #include "scenario/CombatFighter.h"
+#include "scenario/ScenarioAutopilotRam.h"
 #include "scenario/ScenarioRun.h"
 
 namespace mb {
@@ -25,6 +26,7 @@ namespace {
 constexpr float kAimLimit = 5.0f;      // seconds an aim may take
 constexpr float kAttackLimit = 90.0f;  // seconds of game time one attack may take
 constexpr float kWaveLimit = 240.0f;   // ... a spawner's wave
+constexpr float kRamSpeed = 16.0f;     // m/s the car charges at
 
 Vec3 flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
 
@@ -108,43 +110,13 @@ StepOutcome biteAt(ScenarioRun& run, const Fighter& f, const Ref<GameObject>& ta
                  });
 }
 
-// The car: charge the target and ram it; back off for another run; again.
-StepOutcome ramInto(ScenarioRun& run, const Fighter& f, const Ref<GameObject>& target, const std::string& what,
-                    float limit) {
-    AutopilotControls controls(run);
-    const Transform& car = f.body->transform();
-    enum class Phase { Charge, Back } phase = Phase::Charge;
-    float inPhase = 0.0f, topSpeed = 0.0f;
-    return fight(run, f, target, what, limit, controls, nullptr,
-                 [&](const GameObject& goal, HandsInput& wanted) -> std::optional<StepOutcome> {
-                     const Vec3 point = aimPoint(goal);
-                     const float d = flat(point - car.position()).length() - girthOf(goal);
-                     const float speed = f.car->speed();
-                     inPhase += kCombatFrame;
-                     if (phase == Phase::Charge) {
-                         topSpeed = std::max(topSpeed, speed);
-                         // The bumper met it (the car stopped short), or it is going nowhere: back off.
-                         const bool struck = d < 3.5f && topSpeed > 4.0f && speed < topSpeed * 0.5f;
-                         if (struck || (inPhase > 6.0f && speed < 1.0f)) {
-                             phase = Phase::Back;
-                             inPhase = 0.0f;
-                         }
-                     } else if (d > 16.0f || inPhase > 3.5f) {
-                         phase = Phase::Charge;
-                         inPhase = topSpeed = 0.0f;
-                     }
-                     wanted.move = ramStick(car, point, phase == Phase::Back);
-                     return std::nullopt;
-                 });
-}
-
 StepOutcome attackOne(ScenarioRun& run, const Ref<GameObject>& target, const std::string& what, float limit) {
     std::string why;
     std::optional<Fighter> f = findFighter(run.world(), why);
     if (!f) return StepOutcome::error(why);
     if (!target.get()->getComponent<DamageManager>())
         return StepOutcome::error(what + " cannot be hurt (it has no DamageManager)");
-    if (f->car) return ramInto(run, *f, target, what, limit);
+    if (f->car) return ramUntilWrecked(run, *target.get(), kRamSpeed, limit, what);
     if (!f->weapons) return StepOutcome::error("the form shown carries no weapon");
     if (f->aimsWithView()) return shootAt(run, *f, target, what, limit);
     return biteAt(run, *f, target, what, limit);

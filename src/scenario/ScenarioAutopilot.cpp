@@ -7,7 +7,6 @@
 #include "platform/Numbers.h"
 #include "scenario/ScenarioAutopilotHands.h"
 #include "scenario/ScenarioAutopilotParts.h"
-#include "scenario/ScenarioAutopilotRam.h"
 #include "scenario/ScenarioRun.h"
 #include "level/levelmanager.h"
 #include "platform/Button.h"
@@ -325,7 +324,7 @@ std::function<StepOutcome(ScenarioRun&)> withPlayerAnd(std::string ref, F f) {
 }  // namespace
 
 const std::vector<std::string>& autopilotVerbs() {
-    static const std::vector<std::string> v = {"walkto", "enter", "exit", "driveto", "park", "ram", "form", "autopilot"};
+    static const std::vector<std::string> v = {"walkto", "enter", "exit", "driveto", "park", "form", "autopilot"};
     return v;
 }
 
@@ -336,7 +335,6 @@ bool parseAutopilotStep(const std::string& verb, const Words& a, ScenarioStep& s
         error = std::string("usage: ") + u;
         return false;
     };
-    if (verb == "ram") return parseRamStep(a, step, error);
     if (verb == "autopilot") {
         if (a.empty() || a.size() > 2 || (a[0].text != "human" && a[0].text != "exact") ||
             (a[0].text == "exact" && a.size() > 1))

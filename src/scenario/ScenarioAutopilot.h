@@ -9,8 +9,6 @@
 //   driveto OBJECT [SPEED]     drive the vehicle driven to the object and stop there
 //   park VEHICLE ZONE          get into the vehicle if need be, drive it into the zone, stop and
 //                              hold until the zone has taken it (its trigger switches off)
-//   ram OBJECT [SPEED]         drive at the object flat out, back off and again, until it is wrecked
-//                              (ScenarioAutopilotRam.h)
 //   form robot|beast|car       press the form buttons of the control set shown until that form shows
 //   autopilot human [SEED]     from now on press as a person does (play/HumanHands.h): a reaction
 //                              time, a thumb's pace, a seeded wobble; `autopilot exact` goes back

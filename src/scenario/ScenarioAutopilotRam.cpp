@@ -18,7 +18,6 @@
 namespace mb {
 namespace {
 
-constexpr float kRamLimit = 90.0f;   // seconds of game time the ram may take
 constexpr float kThrough = 10.0f;    // metres past the object the way runs, so the car is fast there
 constexpr float kBackOff = 1.8f;     // seconds in reverse after a hit: the run-up for the next
 constexpr float kStuck = 2.5f;       // seconds without getting anywhere: back off and go again
@@ -34,7 +33,10 @@ VehicleController* drivenVehicle(World& world) {
 
 bool standing(const Ref<GameObject>& target) { return target && target->activeInHierarchy(); }
 
-StepOutcome ram(ScenarioRun& run, GameObject& targetObject, float speed, const std::string& what) {
+}  // namespace
+
+StepOutcome ramUntilWrecked(ScenarioRun& run, GameObject& targetObject, float speed, float limit,
+                            const std::string& what) {
     World& world = run.world();
     VehicleController* v = drivenVehicle(world);
     if (!v) return StepOutcome::error("the player is not driving a vehicle (nor in the car form)");
@@ -63,7 +65,7 @@ StepOutcome ram(ScenarioRun& run, GameObject& targetObject, float speed, const s
     if (!standing(target)) return StepOutcome::done();
     if (!charge()) return StepOutcome::error("the autopilot finds no way to " + what);
     float still = 0.0f, fastest = 0.0f;
-    for (float t = 0; t < kRamLimit; t += ScenarioRun::kFrameStep) {
+    for (float t = 0; t < limit; t += ScenarioRun::kFrameStep) {
         if (!standing(target)) {
             controls.hold({{}, {}, false, true, false}, 0.5f);  // brake: it is wrecked
             controls.letGo();
@@ -92,33 +94,8 @@ StepOutcome ram(ScenarioRun& run, GameObject& targetObject, float speed, const s
         run.frames(1);
     }
     controls.letGo();
-    return StepOutcome::error(what + " still stands after " + formatReal(kRamLimit) + " s of ramming");
+    return StepOutcome::error(what + " still stands after " + formatReal(limit) + " s of ramming");
 }
 
-}  // namespace
-
-bool parseRamStep(const std::vector<ScenarioWord>& a, ScenarioStep& step, std::string& error) {
-    if (a.empty() || a.size() > 2) {
-        error = "usage: ram OBJECT [SPEED]";
-        return false;
-    }
-    double speed = 16.0;
-    if (a.size() == 2) {
-        auto v = a[1].quoted ? std::nullopt : parseReal(a[1].text);
-        if (!v || *v <= 0) {
-            error = "the speed must be a number above 0, not " + quotedText(a[1].text);
-            return false;
-        }
-        speed = *v;
-    }
-    std::string ref = a[0].text;
-    step.run = [ref, speed](ScenarioRun& run) {
-        std::string why;
-        GameObject* o = run.find(ref, why);
-        if (!o) return StepOutcome::error(why);
-        return ram(run, *o, static_cast<float>(speed), ref);
-    };
-    return true;
-}
 
 }  // namespace mb

@@ -1,18 +1,20 @@
 #pragma once
-// The autopilot's ram: at the wheel (a vehicle, or the car form), drive at an object flat out and
-// through where it stands, back off after each hit and go at it again, until it is gone (wrecked)
-// or the time is up. Only the move stick and the hand brake, as a player rams.
-//
-//   ram OBJECT [SPEED]     SPEED in m/s, default 16; an error when the object still stands after 90 s
+// The car's way of fighting (the `attack` verb in the car form, or at the wheel of any vehicle):
+// drive at the target flat out on a way that runs on through where it stands, so that the car is
+// fast when it hits; after each hit (or when it gets nowhere) back off for a run-up and go again,
+// until it is gone (wrecked). Only the move stick and the hand brake, as a player rams.
 
 #include <string>
-#include <vector>
 
 #include "scenario/Scenario.h"
 
 namespace mb {
 
-// Reads a `ram` line into `step`; false with the usage in `error`.
-bool parseRamStep(const std::vector<ScenarioWord>& args, ScenarioStep& step, std::string& error);
+class GameObject;
+class ScenarioRun;
+
+// Rams `target` with the vehicle the player drives (or the car form) at up to `speed` m/s; an
+// error when it still stands after `limit` seconds, or when the player drives nothing.
+StepOutcome ramUntilWrecked(ScenarioRun& run, GameObject& target, float speed, float limit, const std::string& what);
 
 }  // namespace mb
