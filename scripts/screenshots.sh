@@ -191,7 +191,7 @@ levels_only() {  # levels_only [N...]: all of them without N
 1.2 w ctrl" ;;
       8) level_pictures 8 "3 w
 1.5 ctrl" ;;
-      11) demo_level_pictures 11 1150 ;;  # the car rams the first tank, the two others beyond
+      11) demo_level_pictures 11 1190 ;;  # the beast at the first tank, about to bite; the two others beyond
       12) demo_level_pictures 12 1000 ;;  # the car rams the burning gate sentry; the yard sentry and the tank beyond
       *) fail "level $n: no pictures are made of it" ;;
     esac
