@@ -446,7 +446,10 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
                 firstFrameMs = millisecondsSince(started);
                 phaseDone("first frame");
                 if (!counted) world.service<AudioSystem>().open();
+            } else {
+                frameTimes.push_back(millisecondsSince(frameStart));
             }
+            frameStart = Clock::now();
             ++frame;
             if (lastFrame || world.application().quitRequested()) {
                 quit = true;
