@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <unistd.h>
 
 #include "app/Game.h"
@@ -116,6 +118,37 @@ TEST_F(DemoScripts, ALevelWithoutAGoodScriptIsSkippedAndAStoppedOneIsLoggedAndTh
     EXPECT_TRUE(logged("demo: level 2 stopped: ")) << ::testing::PrintToString(log);
     EXPECT_TRUE(logged("stopped at line 2")) << ::testing::PrintToString(log);
     EXPECT_TRUE(logged("demo: level 3 is skipped: its script ")) << ::testing::PrintToString(log);
+}
+
+// The lines of a file that do something: no comments, no blank lines, and (`plays`) no expectations.
+std::vector<std::string> steps(const fs::path& file, bool plays) {
+    std::ifstream in(file);
+    std::vector<std::string> out;
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#') continue;
+        if (plays && line.compare(start, 7, "expect ") == 0) continue;
+        out.push_back(line);
+    }
+    return out;
+}
+
+// Each level's demo is its playthrough without the expectations (scripts/demo-scripts.sh writes
+// them), three seconds longer: a change to a playthrough reaches the demo.
+TEST(Demo, EachScriptIsItsLevelsPlaythroughWithoutTheExpectations) {
+    int levels = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(fs::path(MB_TEST_DIR) / "levels")) {
+        const std::string name = e.path().filename().string();
+        if (!std::regex_match(name, std::regex(R"(level\d\d\.txt)"))) continue;
+        ++levels;
+        const fs::path demo = fs::path(MB_ASSET_DIR) / "demo" / name;
+        ASSERT_TRUE(fs::exists(demo)) << demo << ": run scripts/demo-scripts.sh";
+        std::vector<std::string> want = steps(e.path(), true);
+        want.push_back("seconds 3");
+        EXPECT_EQ(steps(demo, false), want) << demo << " differs from " << e.path() << ": run scripts/demo-scripts.sh";
+    }
+    EXPECT_GE(levels, 6);
 }
 
 }  // namespace
