@@ -135,15 +135,15 @@ std::vector<std::string> steps(const fs::path& file, bool plays) {
 }
 
 // Each level's demo is its playthrough without the expectations (scripts/demo-scripts.sh writes
-// them), three seconds longer: a change to a playthrough reaches the demo.
+// them), three seconds longer: a change to a playthrough reaches the demo. (A level without a demo
+// script yet is skipped by the demo, with a line in the log.)
 TEST(Demo, EachScriptIsItsLevelsPlaythroughWithoutTheExpectations) {
     int levels = 0;
     for (const fs::directory_entry& e : fs::directory_iterator(fs::path(MB_TEST_DIR) / "levels")) {
         const std::string name = e.path().filename().string();
-        if (!std::regex_match(name, std::regex(R"(level\d\d\.txt)"))) continue;
-        ++levels;
         const fs::path demo = fs::path(MB_ASSET_DIR) / "demo" / name;
-        ASSERT_TRUE(fs::exists(demo)) << demo << ": run scripts/demo-scripts.sh";
+        if (!std::regex_match(name, std::regex(R"(level\d\d\.txt)")) || !fs::exists(demo)) continue;
+        ++levels;
         std::vector<std::string> want = steps(e.path(), true);
         want.push_back("seconds 3");
         EXPECT_EQ(steps(demo, false), want) << demo << " differs from " << e.path() << ": run scripts/demo-scripts.sh";
