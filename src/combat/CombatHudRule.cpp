@@ -10,6 +10,7 @@
 #include "kit/PlayerController.h"
 #include "kit/WeaponController.h"
 #include "level/levelmanager.h"
+#include "platform/FlightController.h"
 #include "platform/VehicleController.h"
 #include "platform/World.h"
 
@@ -74,6 +75,10 @@ int CombatHudRule::findPlayed() const {
         if (!e || !e->activeInHierarchy()) continue;
         if (const VehicleController* v = e->getComponent<VehicleController>()) {
             if (v->driver) return static_cast<int>(k);
+            continue;
+        }
+        if (const FlightController* flight = e->getComponent<FlightController>()) {
+            if (flight->isActiveAndEnabled()) return static_cast<int>(k);
             continue;
         }
         if (std::find(drivers.begin(), drivers.end(), e) != drivers.end()) continue;

@@ -8,7 +8,8 @@
 // the car form; an aircraft or another armed vehicle may be added) has its panel in
 // `weaponPanels` (the robot's four weapon icons, the beast's bite, the car's ram), shown while
 // that entry is played and hidden otherwise. A form is played while it shows and drives nothing;
-// a vehicle (an entry with a VehicleController) while somebody drives it. The HUD's readout
+// a vehicle (an entry with a VehicleController) while somebody drives it; an aircraft (an entry
+// with a FlightController) while its flight controller is on. The first entry played wins. The HUD's readout
 // (`readout`: the ammunition and reload labels) and its player and weapon controllers follow the
 // played entry's weapons (a PlayerController under it); where it has none, the readout hides.
 // Nothing played (a form change under way, the robot at the wheel of an unarmed vehicle): no

@@ -59,4 +59,12 @@ Axis2 faceStick(Vec3 position, float viewYaw, Vec3 point, float amount) {
     return {inView.x * amount, inView.z * amount};
 }
 
+Axis2 ramStick(const Transform& car, Vec3 point, bool reverse) {
+    const Vec3 local = car.rotation().inverse() * (point - car.position());
+    const float alpha = std::atan2(local.x, local.z) * kRadToDeg;  // > 0: to the right
+    const float steer = std::clamp(alpha / 30.0f, -1.0f, 1.0f);
+    // Backing away, the wheels turn the other way to keep the nose on the target.
+    return reverse ? Axis2{-steer, -1.0f} : Axis2{steer, 1.0f};
+}
+
 }  // namespace mb

@@ -2,7 +2,8 @@
 // The autopilot in a fight: what a player pushes to bring a weapon onto a target. It reads the
 // world (where the crosshair points, where the target stands) and gives inputs only: the look axis
 // that turns the view until the crosshair lies on the target, the small push of the stick that
-// turns a walker (the beast, whose bite goes where it faces) round to it.
+// turns a walker (the beast, whose bite goes where it faces) round to it, and the steering and
+// throttle that ram the car form into it.
 
 #include "platform/Input.h"
 #include "platform/Math.h"
@@ -34,5 +35,9 @@ Axis2 aimLook(AimOff off, float sensitivity, float maxStep, float reaction = 0.0
 // `position` towards `point` with a push of `amount` (0..1; a small one turns it nearly on the
 // spot).
 Axis2 faceStick(Vec3 position, float viewYaw, Vec3 point, float amount);
+
+// The car form ramming `point`: steer straight at it, full throttle. `reverse` backs away from it
+// instead (to take another run).
+Axis2 ramStick(const Transform& car, Vec3 point, bool reverse);
 
 }  // namespace mb

@@ -7,6 +7,7 @@
 #include "combat/DamageManager.h"
 #include "combat/Spawner.h"
 #include "kit/PlayerController.h"
+#include "kit/ShotRay.h"
 #include "kit/WeaponController.h"
 #include "level/levelmanager.h"
 #include "platform/Input.h"
@@ -15,9 +16,9 @@
 #include "platform/Printable.h"
 #include "platform/VehicleController.h"
 #include "platform/World.h"
+#include "play/Autopilot.h"
 #include "play/AutopilotCombat.h"
 #include "scenario/CombatFighter.h"
-#include "scenario/ScenarioAutopilotRam.h"
 #include "scenario/ScenarioRun.h"
 
 namespace mb {
@@ -26,7 +27,6 @@ namespace {
 constexpr float kAimLimit = 5.0f;      // seconds an aim may take
 constexpr float kAttackLimit = 90.0f;  // seconds of game time one attack may take
 constexpr float kWaveLimit = 240.0f;   // ... a spawner's wave
-constexpr float kRamSpeed = 16.0f;     // m/s the car charges at
 
 Vec3 flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
 
@@ -110,13 +110,77 @@ StepOutcome biteAt(ScenarioRun& run, const Fighter& f, const Ref<GameObject>& ta
                  });
 }
 
+// Whether the car's way straight to the target is free for its whole width: rays from its middle
+// and from either side, at the target's height, meet the target or nothing before it.
+bool laneClear(World& world, const GameObject& car, const GameObject& target, Vec3 point) {
+    const Transform& t = car.transform();
+    Vec3 along = flat(point - t.position());
+    const float d = along.length();
+    along = along.normalized();
+    const Vec3 side = Vec3{along.z, 0.0f, -along.x} * 0.9f;
+    for (const Vec3 offset : {Vec3{}, side, side * -1.0f}) {
+        const Vec3 from = Vec3{t.position().x, point.y, t.position().z} + offset;
+        const auto hit = firstHit(world.physics(), from, along, d + 4.0f, shooterBody(const_cast<GameObject*>(&car)));
+        if (hit && hit->collider && !partOf(*hit->collider, target) && hit->distance < d - 1.0f) return false;
+    }
+    return true;
+}
+
+// The car: charge the target and ram it; back off for another run; again. While something stands
+// between the bumper and the target, drive round it along a way first.
+StepOutcome ramInto(ScenarioRun& run, const Fighter& f, const Ref<GameObject>& target, const std::string& what,
+                    float limit) {
+    AutopilotControls controls(run);
+    const Transform& car = f.body->transform();
+    enum class Phase { Charge, Back } phase = Phase::Charge;
+    float inPhase = 0.0f, topSpeed = 0.0f, replanIn = 0.0f;
+    Autopilot pilot;
+    bool routed = false;
+    return fight(run, f, target, what, limit, controls, nullptr,
+                 [&](const GameObject& goal, HandsInput& wanted) -> std::optional<StepOutcome> {
+                     const Vec3 point = aimPoint(goal);
+                     const float d = flat(point - car.position()).length() - girthOf(goal);
+                     const float speed = f.car->speed();
+                     inPhase += kCombatFrame;
+                     const bool open = laneClear(run.world(), *f.body, goal, point);
+                     if (!open && phase == Phase::Charge) {
+                         if (!routed || (replanIn -= kCombatFrame) <= 0.0f) {
+                             if (!planWay(run, pilot, *f.body, goal, 1.8f)) return StepOutcome::error("the autopilot finds no way to " + what);
+                             routed = true;
+                             replanIn = 3.0f;
+                         }
+                         const Autopilot::Drive drive = pilot.drive(car, speed, 10.0f, 3.0f, 60.0f, controls.reaction());
+                         wanted.move = drive.move;
+                         wanted.jump = drive.handbrake;
+                         inPhase = topSpeed = 0.0f;
+                         return std::nullopt;
+                     }
+                     routed = false;
+
+                     if (phase == Phase::Charge) {
+                         topSpeed = std::max(topSpeed, speed);
+                         // The bumper met it (the car stopped short), or it is going nowhere: back off.
+                         const bool struck = d < 3.5f && topSpeed > 4.0f && speed < topSpeed * 0.5f;
+                         if (struck || (inPhase > 6.0f && speed < 1.0f)) {
+                             phase = Phase::Back;
+                             inPhase = 0.0f;
+                         }
+                     } else if ((inPhase > 1.2f && d > 16.0f) || inPhase > 3.5f) {
+                         phase = Phase::Charge;
+                         inPhase = topSpeed = 0.0f;
+                     }
+                     wanted.move = ramStick(car, point, phase == Phase::Back);
+                     return std::nullopt;
+                 });
+}
+
 StepOutcome attackOne(ScenarioRun& run, const Ref<GameObject>& target, const std::string& what, float limit) {
     std::string why;
     std::optional<Fighter> f = findFighter(run.world(), why);
     if (!f) return StepOutcome::error(why);
     if (!target.get()->getComponent<DamageManager>())
         return StepOutcome::error(what + " cannot be hurt (it has no DamageManager)");
-    if (f->car) return ramUntilWrecked(run, *target.get(), kRamSpeed, limit, what);
+    if (f->car) return ramInto(run, *f, target, what, limit);
     if (!f->weapons) return StepOutcome::error("the form shown carries no weapon");
     if (f->aimsWithView()) return shootAt(run, *f, target, what, limit);
     return biteAt(run, *f, target, what, limit);

@@ -2,8 +2,8 @@
 // The autopilot's fights (the verbs `aim`, `weapon next` and `attack`, CombatVerbs.h), with the
 // form shown and only the inputs a player has: the robot walks up until its weapon reaches with
 // nothing in the way, turns the view until the crosshair lies on the target and fires while it
-// does; the beast walks up, faces it and bites; the car charges it on a way round what stands
-// between and rams it, backs off and again (ScenarioAutopilotRam.h). A spawner is fought copy by copy, nearest first once landed, until the level has no
+// does; the beast walks up, faces it and bites; the car backs off, charges and rams it, again and
+// again. A spawner is fought copy by copy, nearest first once landed, until the level has no
 // targets left.
 
 #include <string>

@@ -24,15 +24,15 @@ namespace {
 
 Vec3 flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
 
-// A way for the walker to the target, planned round what is solid (the target itself not).
-bool planWalk(ScenarioRun& run, Autopilot& pilot, const Fighter& f, const GameObject& target, float clearance) {
+}  // namespace
+
+bool planWay(ScenarioRun& run, Autopilot& pilot, const GameObject& mover, const GameObject& target, float clearance) {
     PathQuery q;
-    q.from = f.body->transform().position();
+    q.from = mover.transform().position();
     q.to = target.transform().position();
     q.clearance = clearance;
-    const GameObject* body = f.body;
-    q.ignore = [body, &target](const Collider& c) {
-        if (partOf(c, *body) || partOf(c, target)) return true;
+    q.ignore = [&mover, &target](const Collider& c) {
+        if (partOf(c, mover) || partOf(c, target)) return true;
         const Rigidbody* rb = c.attachedRigidbody();
         return rb && !rb->isKinematic();
     };
@@ -41,8 +41,6 @@ bool planWalk(ScenarioRun& run, Autopilot& pilot, const Fighter& f, const GameOb
     pilot.follow(std::move(path));
     return true;
 }
-
-}  // namespace
 
 bool partOf(const Collider& c, const GameObject& o) {
     return &c.gameObject() == &o || c.transform().isChildOf(o.transform());
@@ -169,7 +167,7 @@ bool Approach::toward(const GameObject& goal, float radius, HandsInput& wanted) 
             clearance_ += 0.2f;
             backing_ = 0.4f;
         }
-        if (!planWalk(run_, pilot_, f_, goal, clearance_)) {
+        if (!planWay(run_, pilot_, *f_.body, goal, clearance_)) {
             noWay_ = true;
             return false;
         }

@@ -28,6 +28,10 @@ inline constexpr float kCombatFrame = ScenarioRun::kFrameStep;  // the autopilot
 
 bool partOf(const Collider& c, const GameObject& o);
 
+// A way over the ground for `mover` to `target`, round what is solid (neither of them, nor what
+// moves), for the pilot to follow; false when there is none.
+bool planWay(ScenarioRun& run, Autopilot& pilot, const GameObject& mover, const GameObject& target, float clearance);
+
 // Who fights: the form shown and what it fights with.
 struct Fighter {
     GameObject* body = nullptr;          // the robot or the beast on foot, or the car form

@@ -9,6 +9,7 @@
 #include "combat/Spawner.h"
 #include "kit/PlayerController.h"
 #include "kit/WeaponController.h"
+#include "platform/FlightController.h"
 #include "platform/VehicleController.h"
 
 namespace mb::test {
@@ -182,6 +183,42 @@ TEST_F(CombatHud, TheRobotAtTheWheelOfAnUnarmedVehicleShowsNoWeapons) {
     truck->getComponent<VehicleController>()->driver.reset();  // out again
     frames(1);
     EXPECT_EQ(shownPanels(), "100");
+}
+
+// An aircraft added to the lists shows its own panel and weapons while it is flown (its flight
+// controller on), and the robot's are back when the robot is on foot again.
+TEST_F(CombatHud, AnAircraftAddedToTheListsShowsItsGunsWhileFlown) {
+    build([&](GameObject& level) { enemy(level, "Sentry", "enemy"); });
+    GameObject* plane = nullptr;
+    GameObject* planePanel = nullptr;
+    WeaponController* guns = nullptr;
+    FlightController* flight = nullptr;
+    {
+        World::BuildScope scope(world);
+        plane = &world.createObject("Aircraft");
+        flight = &plane->addComponent<FlightController>();
+        flight->setEnabled(false);
+        guns = &arm(*plane, 2);
+        planePanel = &world.createObject("Aircraft Weapons", hud);
+        rule->played.push_back(plane);
+        rule->weaponPanels.push_back(planePanel);
+    }
+    frames(1);
+    EXPECT_EQ(rule->playing(), 0);  // parked: the robot on foot is played
+    robot->setActive(false);        // the robot takes the aircraft
+    flight->setEnabled(true);
+    frames(1);
+    EXPECT_EQ(rule->playing(), 3);
+    EXPECT_TRUE(planePanel->activeSelf());
+    EXPECT_EQ(shownPanels(), "000");
+    EXPECT_EQ(ui->weapon.get(), guns);
+    EXPECT_TRUE(readout->activeSelf());
+    flight->setEnabled(false);  // landed, out again
+    robot->setActive(true);
+    frames(1);
+    EXPECT_FALSE(planePanel->activeSelf());
+    EXPECT_EQ(shownPanels(), "100");
+    EXPECT_EQ(ui->weapon.get(), robotWeapons);
 }
 
 TEST_F(CombatHud, ALevelWithoutEnemiesNeverShowsIt) {
