@@ -7,7 +7,9 @@
 # that says which one, and keeps the last capture to look at.
 #
 #   ./scripts/screenshots.sh          free-play, mission-briefing, menu-main, menu-shop, menu-levels,
-#                                     menu-controls
+#                                     menu-controls, and levels/ for levels 7 and 8 (their briefing,
+#                                     and a fight under way)
+#   ./scripts/screenshots.sh levels   only the level pictures
 #
 # Needs build/release (it is brought up to date first), xvfb-run, xdotool and ImageMagick.
 # SHOTS_TIMEOUT sets how long a picture may take to settle (default 40 s).
@@ -140,7 +142,53 @@ click() {  # click WHAT X Y
   done
 }
 
-mkdir -p "$out"
+mkdir -p "$out" "$out/levels"
+
+# Holds the keys (xdotool names) for that many seconds, together, as a player's fingers do.
+keys() {  # keys SECONDS KEY...
+  local seconds=$1; shift
+  running "the keys $*"
+  xdotool keydown --window "$window" "$@"; sleep "$seconds"; xdotool keyup --window "$window" "$@"
+}
+
+# A level's pictures: its briefing once the statement is typed (levelNN_start.png), then the
+# mission started with Enter and played with the keys of PLAY (lines of "SECONDS KEY..."; the fire
+# key, Ctrl, held through the last of them), taken as it stands (levelNN_underway.png): a fight does
+# not settle.
+level_pictures() {  # level_pictures N PLAY
+  local n=$1 play=$2 name line
+  name=$(printf 'level%02d' "$n")
+  mkdir -p "$work/levels"
+  prefs "$work/$name.db" PP=1 unlockedlevels="$n" selectedlevel="$n"
+  start gameplay "$work/$name.db"
+  settle "levels/${name}_start.png" text:900x140+190+220
+  xdotool key --window "$window" Return; sleep 0.5
+  while read -r line; do
+    [ -n "$line" ] || continue
+    # shellcheck disable=SC2086
+    keys $line
+  done <<<"$play"
+  running "$name"
+  import -window root "$out/levels/${name}_underway.png"
+  echo "screenshot: $out/levels/${name}_underway.png"
+  stop
+}
+
+# Level 7: across the street to the yard's gate (left, as the robot faces the yard, then straight
+# on), and into the sentries' fire with the machine gun going.
+# Level 8: towards the drop zone as the first pods come down, firing.
+levels_only() {
+  level_pictures 7 "2.6 w a
+5.4 w
+1.2 w ctrl"
+  level_pictures 8 "3 w
+1.5 ctrl"
+}
+
+if [ "${1:-}" = levels ]; then
+  levels_only
+  exit 0
+fi
 
 # Free play in the playground: the robot beside the truck, the green spot and the minimap, once
 # the camera has come to rest behind the robot (then only small far things move: traffic, the
@@ -174,3 +222,5 @@ stop
 "$game" --memory-prefs --window-size "$size" --frames 120 --press accept --press settingsbutton \
   --press controls/open --screenshot "$out/menu-controls.png" >/dev/null
 echo "screenshot: $out/menu-controls.png"
+
+levels_only
