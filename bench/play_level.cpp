@@ -1,12 +1,14 @@
 // The play scene as the game runs it headless (Bullet physics, the city, a level under way):
 // one frame of 1/60 s, logic and physics, with the robot walking and with a truck being driven;
-// one frame of level 4 under way with every car, van, walker, bird and spinner of the city
-// running, and the same in frames of exactly one physics step; and the start-up to the first
-// frame of the play scene (the game made, the assets read, the scene loaded and started, one
-// frame run).
+// a minute of play of each of the levels 1 to 6, the robot walking (the counter is how many times
+// faster than real time it ran); one frame of level 4 under way with every car, van, walker, bird
+// and spinner of the city running, and the same in frames of exactly one physics step; and the
+// start-up to the first frame of the play scene (the game made, the assets read, the scene loaded
+// and started, one frame run).
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 #include "app/Game.h"
@@ -43,17 +45,38 @@ std::unique_ptr<mb::Game> playing(int level, bool briefing = false) {
     return game;
 }
 
-void BM_PlaySceneFrameWalking(benchmark::State& state) {
+// The level of the benchmark's argument under way, the robot walking; null (and the benchmark
+// skipped) when the play scene does not load.
+std::unique_ptr<mb::Game> walking(benchmark::State& state) {
     auto game = playing(static_cast<int>(state.range(0)));
     if (!game) {
         state.SkipWithError("the play scene did not load");
-        return;
+        return nullptr;
     }
-    mb::World& world = game->world();
-    world.service<mb::Input>().setAxis(mb::Axis::Move, {0.3f, 1.0f});
-    for (auto _ : state) world.frame(1.0f / 60.0f);
+    game->world().service<mb::Input>().setAxis(mb::Axis::Move, {0.3f, 1.0f});
+    return game;
+}
+
+void BM_PlaySceneFrameWalking(benchmark::State& state) {
+    auto game = walking(state);
+    if (!game) return;
+    for (auto _ : state) game->world().frame(1.0f / 60.0f);
 }
 BENCHMARK(BM_PlaySceneFrameWalking)->Arg(1)->Arg(4)->Arg(5)->Unit(benchmark::kMicrosecond);
+
+void BM_MinuteOfPlay(benchmark::State& state) {
+    auto game = walking(state);
+    if (!game) return;
+    mb::World& world = game->world();
+    double seconds = 0.0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 3600; ++i) world.frame(1.0f / 60.0f);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["xRealTime"] = 60.0 * static_cast<double>(state.iterations()) / seconds;
+}
+BENCHMARK(BM_MinuteOfPlay)->DenseRange(1, 6)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PlaySceneFrameDriving(benchmark::State& state) {
     auto game = playing(3);

@@ -51,6 +51,7 @@
 #include "level/StoredKeys.h"
 #include "platform/Button.h"
 #include "platform/InputUi.h"
+#include "platform/RenderScaleSetting.h"
 #include "play/FollowCamera.h"
 
 namespace mb {
@@ -146,7 +147,9 @@ private:
 // The replay's line at the bottom of the window, on a dark strip.
 void drawReplayLine(Gui& gui, const std::string& line) {
     const float w = static_cast<float>(gui.screenWidth()), h = static_cast<float>(gui.screenHeight());
-    if (ImGui::GetCurrentContext())
+    // ImGui draws only in a frame, which the windowed GUI starts when first asked to draw.
+    auto* imgui = dynamic_cast<ImGuiGui*>(&gui);
+    if (imgui && imgui->startFrame())
         ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0, h - 40), ImVec2(w, h), IM_COL32(8, 10, 16, 235));
     gui.label(GuiRect{12, h - 38, w - 24, 36}, line, GuiStyle{TextAnchor::MiddleLeft, 18, {1, 1, 1, 1}});
 }
@@ -285,6 +288,8 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
 
     // The graphics quality the settings stored last (the settings panel applies it again when it opens).
     world.graphics().setQualityLevel(static_cast<int>(std::nearbyint(keys::quality.read(world.prefs()))));
+    // And the render scale ("Auto" draws a counted run at the full size: it has no frame times to go by).
+    world.graphics().setRenderScale(RenderScaleSetting::stored(world.prefs()));
 
     Font font;
     const std::optional<std::filesystem::path> cache = resolveCacheFolder(processEnv);
@@ -376,8 +381,13 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     world.addSystem(SystemPhase::Render, [&](World& w) {
         if (!draw) return;
         int dw = window->drawableWidth(), dh = window->drawableHeight();
-        scene->render(w, dw, dh, w.time().deltaTime());
-        if (ui) ui->draw(layoutUi(w, static_cast<float>(dw), static_cast<float>(dh)), &pointer, dw, dh, &navigation.focus());
+        // The UI first works out what its full-screen layers do to the view below it.
+        ScreenTint tint;
+        if (ui)
+            tint = ui->prepare(layoutUi(w, static_cast<float>(dw), static_cast<float>(dh)), &pointer, dw, dh,
+                               &navigation.focus());
+        scene->render(w, dw, dh, w.time().deltaTime(), tint);
+        if (ui) ui->draw();
     });
     world.addSystem(SystemPhase::Present, [&](World&) {
         if (!draw) return;
@@ -396,7 +406,7 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
         if (ui) ui->draw(layoutUi(world, static_cast<float>(dw), static_cast<float>(dh)), nullptr, dw, dh);
         gui.beginPass();
         const float w = static_cast<float>(gui.screenWidth()), h = static_cast<float>(gui.screenHeight());
-        if (gui.active()) ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0, 0), ImVec2(w, h), IM_COL32(0, 0, 0, 150));
+        if (gui.startFrame()) ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0, 0), ImVec2(w, h), IM_COL32(0, 0, 0, 150));
         gui.label(GuiRect{0, 0, w, h * 0.5f}, FocusPause::kTitle, GuiStyle{TextAnchor::LowerCenter, 56, {1, 1, 1, 1}});
         gui.label(GuiRect{0, h * 0.5f + 12.0f, w, 40.0f}, FocusPause::kHint,
                   GuiStyle{TextAnchor::UpperCenter, 24, {1, 1, 1, 1}});
@@ -568,6 +578,7 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
             }
         } else {
             frameTimes.push_back(millisecondsSince(frameStart));  // one whole turn of the loop
+            if (!counted) scene->addFrameTime(frameTimes.back());
         }
         frameStart = Clock::now();
         ++frame;

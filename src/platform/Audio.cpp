@@ -19,6 +19,8 @@ int Audio::countPlayed(const std::string& clip) const {
 void Audio::record(Played p) {
     ++counts_[p.clip];
     ++total_;
+    // Room for every sound kept between two trims, at once: the list does not grow in play.
+    if (played_.capacity() < 2 * kKeptPlays) played_.reserve(2 * kKeptPlays);
     played_.push_back(std::move(p));
     if (played_.size() >= 2 * kKeptPlays)  // trimmed now and then, not at every sound
         played_.erase(played_.begin(), played_.begin() + static_cast<std::ptrdiff_t>(played_.size() - kKeptPlays));

@@ -21,6 +21,7 @@
 
 namespace mb {
 
+class ComponentLists;
 class GameObject;
 class Transform;
 class World;
@@ -86,6 +87,7 @@ public:
 private:
     friend class World;
     friend class GameObject;
+    friend class ComponentLists;
     GameObject* object_ = nullptr;
     World* world_ = nullptr;  // the object's world and transform, kept here for the per-frame steps
     Transform* transform_ = nullptr;

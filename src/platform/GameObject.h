@@ -11,6 +11,7 @@
 namespace mb {
 
 class Component;
+class ComponentLists;
 class World;
 struct TypeInfo;
 
@@ -72,6 +73,7 @@ public:
 
 private:
     friend class World;
+    friend class ComponentLists;
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly);
 
@@ -85,6 +87,7 @@ private:
     bool dying_ = false;              // being removed right now
     bool lifecycleStarted_ = false;   // false while the object is still being built (scene load, copy)
     std::uint64_t sequence_ = 0;      // creation order, for scene order
+    std::uint64_t sceneOrder_ = 0;    // place in the scene, kept by the world's component lists
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
 };

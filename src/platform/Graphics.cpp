@@ -10,6 +10,10 @@ void Graphics::setQualityLevel(int level) {
     ++changes_;
 }
 
+void Graphics::setRenderScale(int percent) {
+    renderScale_ = percent == kAutoRenderScale ? percent : std::clamp(percent, kMinRenderScale, 100);
+}
+
 void Graphics::setQualityNames(std::vector<std::string> names) {
     names_ = std::move(names);
     setQualityLevel(level_);

@@ -13,6 +13,7 @@
 #include "platform/ParticleSystem.h"
 #include "platform/Physics.h"
 #include "platform/Reflection.h"
+#include "platform/RenderScaleSetting.h"
 #include "platform/Renderer.h"
 #include "platform/ScaleTweener.h"
 #include "platform/Slider.h"
@@ -27,6 +28,7 @@ void registerPlatformTypes(TypeRegistry& r) {
     r.add<Image>("Image");
     r.add<Button>("Button");
     r.add<Slider>("Slider");
+    r.add<RenderScaleSetting>("RenderScaleSetting");
     r.add<GuiSkinAsset>("GuiSkinAsset");
     r.add<ScaleTweener>("ScaleTweener");
     r.add<AudioSource>("AudioSource");

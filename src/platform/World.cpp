@@ -39,6 +39,7 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
     } else {
         roots_.push_back(&o);
     }
+    lists_.objectCreated(o);
     if (building()) {
         built_.emplace_back(&o);
     } else {

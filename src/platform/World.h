@@ -27,6 +27,7 @@
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Component.h"
+#include "platform/ComponentLists.h"
 #include "platform/DelayedCalls.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
@@ -112,7 +113,8 @@ public:
     // Removed at once: onDisable and onDestroy run now. For tools and scene unloading.
     void destroyImmediate(GameObject& object);
 
-    // Active objects only, in scene order.
+    // Active objects only, in scene order. The first and every component of a kind come from the
+    // world's lists by kind (see ComponentLists): no walk through the world.
     GameObject* find(const std::string& name);
     GameObject* findWithTag(const std::string& tag);
     std::vector<GameObject*> findAllWithTag(const std::string& tag);
@@ -174,7 +176,9 @@ public:
     // when it is sound: the pass lists hold only live, started, enabled components of active objects
     // (and all of them), every object and component resolves through its handle to itself, the
     // handles the world keeps queued name things of this world or nothing, parent and child links
-    // agree, and the list of every component matches the objects' own. Debug and sanitizer builds
+    // agree, the list of every component matches the objects' own, and each list of components by
+    // kind (behind findFirst and findAll) holds exactly the components of its kind that are not
+    // destroyed, once each, in scene order where it counts itself sorted. Debug and sanitizer builds
     // (MB_WORLD_CHECKS) run it after every pass and at the end of the frame that changed the
     // bookkeeping (as a solver validates its sets after each change) and stop on a fault; other
     // builds never call it. It allocates nothing while the world is sound.
@@ -193,6 +197,9 @@ public:
         RootNotListed,          // a top-level object dropped from the top-level list
         ActivationOutOfStep,    // switched off without the world hearing of it
         ForeignHandleQueued,    // its first component (of another world) queued for destruction
+        MissingFromKindList,    // its first component dropped from every list by kind it is on
+        TwiceInKindList,        // its first component listed twice in every list by kind it is on
+        KindListOutOfOrder,     // its first component swapped with the next in every list by kind
     };
     void plantFaultForTest(PlantedFault fault, GameObject& object, bool mend = false);
 
@@ -228,6 +235,8 @@ private:
     std::string objectFault(const GameObject& o) const;
     std::string componentListFault() const;
     std::string queuedHandleFault() const;
+    std::string kindListFault() const;
+    std::string kindListFault(const ComponentLists::List& list) const;
     void checkBookkeeping(const char* after) const;
 
     Time time_;
@@ -250,6 +259,7 @@ private:
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;  // every component, in (execution order, creation)
+    ComponentLists lists_{*this, components_};
     bool orderDirty_ = false;
     // Per pass, the live, started components that override its step, in the order of components_
     // (with their index there); rebuilt between passes after any change.
@@ -282,28 +292,8 @@ private:
 
 template <class T>
 T* World::findFirst() {
-    T* found = nullptr;
-    std::function<bool(GameObject&)> visit = [&](GameObject& o) {
-        if (!o.activeInHierarchy()) return false;
-        if (T* c = o.getComponent<T>()) { found = c; return true; }
-        for (Transform* child : o.transform().children())
-            if (visit(child->gameObject())) return true;
-        return false;
-    };
-    for (GameObject* r : roots_)
-        if (visit(*r)) break;
-    return found;
+    return lists_.first<T>();
 }
-
-namespace detail {
-template <class T>
-void collectActive(GameObject& o, std::vector<T*>& out) {
-    if (!o.activeInHierarchy()) return;
-    for (const auto& c : o.components())
-        if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (Transform* child : o.transform().children()) collectActive(child->gameObject(), out);
-}
-}  // namespace detail
 
 template <class T>
 std::vector<T*> World::findAll() {
@@ -314,8 +304,7 @@ std::vector<T*> World::findAll() {
 
 template <class T>
 void World::findAll(std::vector<T*>& out) {
-    out.clear();
-    for (GameObject* r : roots_) detail::collectActive(*r, out);
+    lists_.all(out);
 }
 
 template <class T, class... Args>

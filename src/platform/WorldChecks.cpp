@@ -1,10 +1,13 @@
 // The world's checks of its own bookkeeping (see World::bookkeepingFault), and the test-only hook
 // that breaks it on purpose. Nothing here allocates while the world is sound: the message of a fault
 // is put together only once one is found.
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "platform/World.h"
 
@@ -26,6 +29,25 @@ bool resolvesToItself(const Entity& e) {
     return Entity::lookup(e.slotIndex(), e.slotGeneration()) == &e;
 }
 
+// The C++ class a list by kind is for, without its namespaces: "Probe", "Rigidbody".
+std::string kindName(std::type_index kind) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(kind.name(), nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && plain ? plain.get() : kind.name();
+    if (auto at = name.rfind("::"); at != std::string::npos) name.erase(0, at + 2);
+    return name;
+}
+
+// Counts and sums of creation numbers (and of their squares) of a set of objects or components:
+// two sets that agree on them hold the same members, near enough for a check that looks for the
+// culprit only on a mismatch.
+struct Tally {
+    std::size_t count = 0;
+    std::uint64_t sum = 0, squares = 0;
+    void add(std::uint64_t sequence) { ++count, sum += sequence, squares += sequence * sequence; }
+    bool operator==(const Tally&) const = default;
+};
+
 }  // namespace
 
 std::string World::bookkeepingFault() const {
@@ -33,29 +55,22 @@ std::string World::bookkeepingFault() const {
     if (fault.empty()) fault = componentListFault();
     if (fault.empty()) {
         // Every top-level object once in the top-level list and every child once among its
-        // parent's children: the counts and the sums of creation numbers (and of their squares)
-        // agree; only on a mismatch is the culprit looked for.
-        struct Tally {
-            std::size_t count = 0;
-            std::uint64_t sum = 0, squares = 0;
-            void add(const GameObject& o) { ++count, sum += o.sequence_, squares += o.sequence_ * o.sequence_; }
-            bool operator==(const Tally&) const = default;
-        };
+        // parent's children: the tallies agree; only on a mismatch is the culprit looked for.
         Tally listedRoots, listedChildren, topLevel, children;
         for (const GameObject* r : roots_) {
             if (!objects_.contains(r)) return "(world): the top-level list holds an object that is not in this world";
             if (r->transform_.parent_) return pathOf(*r) + ": it has a parent but is listed as a top-level object";
-            listedRoots.add(*r);
+            listedRoots.add(r->sequence_);
         }
         for (const auto& [key, object] : objects_) {
-            (object->transform_.parent_ ? children : topLevel).add(*object);
+            (object->transform_.parent_ ? children : topLevel).add(object->sequence_);
             for (const Transform* child : object->transform_.children_) {
                 if (!objects_.contains(&child->gameObject()))
                     return pathOf(*object) + ": it lists a child that is not an object of this world";
                 if (child->parent_ != &object->transform_)
                     return pathOf(child->gameObject()) + ": it is listed among the children of \"" +
                            pathOf(*object) + "\" but names another parent";
-                listedChildren.add(child->gameObject());
+                listedChildren.add(child->gameObject().sequence_);
             }
         }
         if (!(listedRoots == topLevel) || !(listedChildren == children)) {
@@ -77,6 +92,7 @@ std::string World::bookkeepingFault() const {
         if (!fault.empty()) break;
         fault = objectFault(*object);
     }
+    if (fault.empty()) fault = kindListFault();
     if (fault.empty()) fault = queuedHandleFault();
     return fault;
 }
@@ -202,6 +218,64 @@ std::string World::queuedHandleFault() const {
     return {};
 }
 
+// Each list by kind (ComponentLists, behind findFirst and findAll) holds exactly the components of
+// its kind in this world that are not destroyed, on active objects or not, each once; and where it
+// counts itself sorted (with the scene's numbering not due again), in the order of the walk: depth
+// first from the top-level objects, an object's components in their order on it.
+std::string World::kindListFault() const {
+    for (const auto& list : lists_.lists_) {
+        if (!list) continue;
+        if (std::string fault = kindListFault(*list); !fault.empty()) return fault;
+    }
+    return {};
+}
+
+std::string World::kindListFault(const ComponentLists::List& list) const {
+    auto named = [&] { return "the list of every " + kindName(list.kind); };  // for messages only
+    Tally listed;
+    for (const Component* c : list.members) {
+        if (!c || c->world_ != this || !objects_.contains(c->object_))
+            return "(world): " + named() + " holds a component of an object that is not in this world";
+        if (c->destroyed_) return pathOf(*c->object_) + ": " + named() + " holds its " + typeOf(*c) + ", which is destroyed";
+        if (!list.matches(*c))
+            return pathOf(*c->object_) + ": " + named() + " holds its " + typeOf(*c) + ", which is not one";
+        listed.add(c->sequence_);
+    }
+    struct Walk {
+        const ComponentLists::List& list;
+        bool ordered;
+        Tally tally;
+        std::size_t next = 0;
+        const Component* outOfPlace = nullptr;  // the first of the walk that the list has elsewhere
+        void visit(const GameObject& o) {
+            for (const auto& owned : o.components_) {
+                const Component& c = *owned;
+                if (c.destroyed_ || !list.matches(c)) continue;
+                tally.add(c.sequence_);
+                if (ordered && !outOfPlace && (next >= list.members.size() || list.members[next] != &c)) outOfPlace = &c;
+                ++next;
+            }
+            for (const Transform* child : o.transform_.children_) visit(child->gameObject());
+        }
+    } walk{list, list.sorted && !lists_.orderDirty_, {}};
+    for (const GameObject* r : roots_) walk.visit(*r);
+    if (!(walk.tally == listed)) {
+        for (const auto& [key, object] : objects_)
+            for (const auto& owned : object->components_) {
+                const Component* c = owned.get();
+                if (c->destroyed_ || !list.matches(*c)) continue;
+                auto times = std::count(list.members.begin(), list.members.end(), c);
+                if (times == 0) return pathOf(*object) + ": its " + typeOf(*c) + " is missing from " + named();
+                if (times > 1) return pathOf(*object) + ": " + named() + " holds its " + typeOf(*c) + " twice";
+            }
+        return "(world): " + named() + " is out of step with the scene";
+    }
+    if (walk.outOfPlace)
+        return pathOf(*walk.outOfPlace->object_) + ": its " + typeOf(*walk.outOfPlace) + " is out of scene order in " +
+               named();
+    return {};
+}
+
 void World::checkBookkeeping(const char* after) const {
     if (changes_ == checkedChanges_) return;  // nothing changed since the last sound check
     std::string fault = bookkeepingFault();
@@ -255,6 +329,28 @@ void World::plantFaultForTest(PlantedFault fault, GameObject& o, bool mend) {
         case PlantedFault::ForeignHandleQueued:
             if (mend) std::erase(destroyComponents_, Ref<Component>(needFirst()));
             else destroyComponents_.emplace_back(needFirst());
+            break;
+        case PlantedFault::MissingFromKindList:
+        case PlantedFault::TwiceInKindList:
+        case PlantedFault::KindListOutOfOrder:
+            for (const auto& list : lists_.lists_) {
+                if (!list || !list->matches(*needFirst())) continue;
+                std::vector<Component*>& members = list->members;
+                auto at = std::find(members.begin(), members.end(), first);
+                if (fault == PlantedFault::MissingFromKindList) {
+                    if (!mend && at != members.end()) members.erase(at);
+                    else if (mend) members.push_back(first), list->sorted = false;
+                } else if (fault == PlantedFault::TwiceInKindList) {
+                    if (!mend) members.push_back(first);
+                    else if (auto again = at == members.end() ? at : std::find(at + 1, members.end(), first);
+                             again != members.end())
+                        members.erase(again);
+                } else if (mend && at != members.begin() && at != members.end()) {
+                    std::iter_swap(at - 1, at);  // back from where the planting put it
+                } else if (!mend && at != members.end() && at + 1 != members.end()) {
+                    std::iter_swap(at, at + 1);
+                }
+            }
             break;
     }
 }

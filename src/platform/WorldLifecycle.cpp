@@ -45,6 +45,7 @@ void World::componentAdded(Component& c) {
     const TypeInfo& t = c.typeInfo();
     c.passes_ = (t.cppType && *t.cppType == typeid(c)) ? t.passes : kAllPasses;
     components_.push_back(&c);
+    lists_.componentAdded(c);
     orderDirty_ = true;
     passListsDirty_ = true;
     if (!c.object_->lifecycleStarted_) return;
@@ -124,6 +125,7 @@ void World::objectReparented(GameObject& o, bool wasTopLevel) {
     } else if (!wasTopLevel && topLevel) {
         roots_.push_back(&o);
     }
+    lists_.sceneOrderChanged();
     objectActivationChanged(o);
 }
 
@@ -192,7 +194,10 @@ void World::destroyTrees(const std::vector<GameObject*>& roots) {
     for (GameObject* o : tree) {
         o->destroyPending_ = true;
         o->dying_ = true;
-        for (const auto& c : o->components_) c->destroyed_ = true;
+        for (const auto& c : o->components_) {
+            c->destroyed_ = true;
+            lists_.componentDestroyed(*c);
+        }
     }
     for (GameObject* r : live) {
         if (!r->transform_.parent_) continue;
@@ -209,6 +214,7 @@ void World::destroyTrees(const std::vector<GameObject*>& roots) {
         if (c && c->object_->dying_) c = nullptr;
     orderDirty_ = true;
     passListsDirty_ = true;
+    lists_.dropDestroyed();
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) objects_.erase(*it);
 }
 
@@ -217,12 +223,14 @@ void World::destroyComponentNow(Component& c) {
     ++changes_;
     deactivate(c);
     c.destroyed_ = true;
+    lists_.componentDestroyed(c);
     routines_.stopOwnedBy(c);
     if (c.awoken_) c.onDestroy();
     for (Component*& p : components_)
         if (p == &c) p = nullptr;
     orderDirty_ = true;
     passListsDirty_ = true;
+    lists_.dropDestroyed();
     auto& list = c.object_->components_;
     list.erase(std::remove_if(list.begin(), list.end(),
                               [&](const std::unique_ptr<Component>& p) { return p.get() == &c; }),

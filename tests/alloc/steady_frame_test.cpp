@@ -8,6 +8,9 @@
 #include <string>
 
 #include "app/Game.h"
+#include "platform/Button.h"
+#include "platform/Input.h"
+#include "platform/World.h"
 
 namespace {
 
@@ -55,17 +58,31 @@ constexpr int kWarmUpFrames = 600;  // ten seconds of play: starts, first delaye
 constexpr int kCountedFrames = 100;
 constexpr float kStep = 1.0f / 60.0f;
 
+// The shipped scenes as they open (the play scene with its briefing over the running city), and a
+// level under way: the mission started as the briefing's button does, the robot walking up the
+// avenue (the vehicles in reach looked up, the bodies kept inside the world's bounds every frame).
 TEST(SteadyFrame, AllocatesNothingInTheShippedScenes) {
-    for (const char* scene : {"playground", "gameplay"}) {
+    struct Case {
+        const char* scene;
+        bool underWay;
+    };
+    for (const Case& c : {Case{"playground", false}, Case{"gameplay", false}, Case{"gameplay", true}}) {
+        const std::string scene = std::string(c.scene) + (c.underWay ? ", under way" : "");
         SCOPED_TRACE(scene);
         GameOptions options;
         options.assetDir = MB_ASSET_DIR;
-        options.scene = scene;
+        options.scene = c.scene;
         options.memoryPrefs = true;
         Game game(options, [](Log::Level, const std::string&) {});
         std::string error;
         ASSERT_TRUE(game.openAssets(error) && game.loadFirstScene(error)) << error;
         World& world = game.world();
+        if (c.underWay) {
+            world.frame(kStep);
+            for (Button* b : world.findAll<Button>())
+                if (b->gameObject().name() == "Start" && b->gameObject().activeInHierarchy()) b->click();
+            world.service<Input>().setAxis(Axis::Move, {0.3f, 1.0f});
+        }
         for (int i = 0; i < kWarmUpFrames; ++i) world.frame(kStep);
 
         int framesThatAllocated = 0, firstFrame = -1;

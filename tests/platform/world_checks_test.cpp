@@ -36,6 +36,9 @@ protected:
 };
 
 TEST_F(WorldChecks, ASoundWorldPassesThroughItsLifecycle) {
+    // With lists by kind made (behind findFirst and findAll), to be kept up to date all the way.
+    ASSERT_NE(world.findFirst<Probe>(), nullptr);
+    EXPECT_EQ(world.findAll<Component>().size(), 2u);
     EXPECT_EQ(world.bookkeepingFault(), "");
     hand->setActive(false);
     world.frame(1.0f / 30);
@@ -48,6 +51,8 @@ TEST_F(WorldChecks, ASoundWorldPassesThroughItsLifecycle) {
     world.destroy(*world.find("Arm"));
     world.destroy(*hand->getComponent<Probe>());
     world.frame(1.0f / 30);
+    EXPECT_EQ(world.bookkeepingFault(), "");
+    EXPECT_EQ(world.findAll<Probe>().size(), 1u);  // the copy's hand, on the copy's arm
     EXPECT_EQ(world.bookkeepingFault(), "");
     world.unloadAll();
     EXPECT_EQ(world.bookkeepingFault(), "");
@@ -81,6 +86,40 @@ TEST_F(WorldChecks, EachPlantedFaultIsNamedWithTheObjectsPath) {
         world.frame(1.0f / 30);
         EXPECT_EQ(world.bookkeepingFault(), "");
     }
+}
+
+// The lists of components by kind behind findFirst and findAll: each must hold exactly the live
+// components of its kind, once each, in the order of a walk through the scene.
+TEST_F(WorldChecks, EachBrokenListByKindIsNamed) {
+    using F = World::PlantedFault;
+    addProbe(*bare, "bare");
+    world.frame(1.0f / 30);
+    ASSERT_EQ(world.findAll<Probe>().size(), 2u);  // the list of every Probe is made: the hand's, the bare arm's
+    EXPECT_EQ(world.bookkeepingFault(), "");
+    const Planted cases[] = {
+        {F::MissingFromKindList, "hand", "Base/Arm/Hand: its component Probe is missing from the list of every Probe"},
+        {F::TwiceInKindList, "hand", "Base/Arm/Hand: the list of every Probe holds its component Probe twice"},
+        {F::KindListOutOfOrder, "hand", "Base/Arm/Hand: its component Probe is out of scene order in the list of every Probe"},
+    };
+    for (const Planted& p : cases) {
+        SCOPED_TRACE(p.message);
+        world.plantFaultForTest(p.fault, *hand);
+        EXPECT_EQ(world.bookkeepingFault(), p.message);
+        world.plantFaultForTest(p.fault, *hand, true);
+        world.frame(1.0f / 30);
+        EXPECT_EQ(world.bookkeepingFault(), "");
+        EXPECT_EQ(world.findFirst<Probe>(), hand->getComponent<Probe>());
+    }
+    // A list left unsorted after a change elsewhere in the scene is still checked for its members.
+    world.createObject("Late", world.find("Base")).addComponent<Probe>();
+    hand->transform().setParent(nullptr);
+    EXPECT_EQ(world.bookkeepingFault(), "");
+    world.plantFaultForTest(F::MissingFromKindList, *hand);
+    EXPECT_EQ(world.bookkeepingFault(), "Hand: its component Probe is missing from the list of every Probe");
+    world.plantFaultForTest(F::MissingFromKindList, *hand, true);
+    EXPECT_EQ(world.bookkeepingFault(), "");
+    EXPECT_EQ(world.findAll<Probe>().size(), 3u);
+    EXPECT_EQ(world.bookkeepingFault(), "");
 }
 
 TEST_F(WorldChecks, AQueuedHandleToAnotherWorldsComponentIsNamed) {

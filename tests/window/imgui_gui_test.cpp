@@ -1,13 +1,16 @@
 // The GUI pass drawn with Dear ImGui into an offscreen GL ES 3 window: labels land where their
 // alignment puts them, textures fill their rectangle, a click on a button counts once, and the
-// calls are recorded as in the headless GUI; the touch controls show once a finger has touched.
+// calls are recorded as in the headless GUI; the touch controls show once a finger has touched; the
+// font atlas waits for the first pass that draws.
 
 #include <gtest/gtest.h>
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <dlfcn.h>
+#include <imgui.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -99,6 +102,24 @@ TEST_F(ImGuiGuiTest, TheWindowIsTheScreen) {
     EXPECT_EQ(&world.gui(), &gui());
     EXPECT_EQ(world.gui().screenWidth(), kWidth);
     EXPECT_EQ(world.gui().screenHeight(), kHeight);
+}
+
+// Passes that draw nothing with ImGui leave the font atlas unbaked and the screen untouched; the
+// first label bakes it, and a typed key waiting meanwhile does not pile up.
+TEST_F(ImGuiGuiTest, TheFontAtlasIsBakedForTheFirstPassThatDrawsOnly) {
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    std::snprintf(typed.text.text, sizeof typed.text.text, "w");
+    for (int i = 0; i < 3; ++i) {
+        gui().handleEvent(typed);
+        pass([](Gui&) {});
+    }
+    EXPECT_FALSE(gui().fontAtlasBaked());
+    EXPECT_EQ(lit(0, 0, kWidth, kHeight), 0);
+    EXPECT_EQ(ImGui::GetIO().InputQueueCharacters.Size, 0);
+    pass([](Gui& g) { g.label(GuiRect{10, 10, 200, 40}, "Paused", GuiStyle{TextAnchor::UpperLeft, 28, {1, 1, 1, 1}}); });
+    EXPECT_TRUE(gui().fontAtlasBaked());
+    EXPECT_GT(lit(10, 10, 210, 50), 20);
 }
 
 TEST_F(ImGuiGuiTest, LabelsAreAlignedInTheirRectangle) {

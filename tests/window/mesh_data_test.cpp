@@ -12,6 +12,7 @@ struct ShapeCase {
     const char* name;
     Vec3 size;
     Vec3 expectedMin, expectedMax;
+    MeshCells cells{};
 };
 
 const ShapeCase kShapes[] = {
@@ -22,11 +23,14 @@ const ShapeCase kShapes[] = {
     {Primitive::Plane, "plane", {1, 1, 1}, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}},
     // The capsule is built at its size: radius from the thinner side, the full height end to end.
     {Primitive::Capsule, "capsule", {0.6f, 2.0f, 0.8f}, {-0.3f, -1.0f, -0.3f}, {0.3f, 1.0f, 0.3f}},
+    // Large faces cut into cells: the same shape.
+    {Primitive::Box, "cut box", {1, 1, 1}, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, {3, 1, 5}},
+    {Primitive::Plane, "cut plane", {1, 1, 1}, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {4, 1, 2}},
 };
 
 TEST(PrimitiveMesh, FitsItsBox) {
     for (const ShapeCase& c : kShapes) {
-        MeshData m = buildPrimitive(c.shape, c.size);
+        MeshData m = buildPrimitive(c.shape, c.size, c.cells);
         ASSERT_FALSE(m.indices.empty()) << c.name;
         for (auto [got, want] : {std::pair{m.boundsMin, c.expectedMin}, std::pair{m.boundsMax, c.expectedMax}}) {
             EXPECT_NEAR(got.x, want.x, 1e-3f) << c.name;
@@ -41,7 +45,7 @@ TEST(PrimitiveMesh, FitsItsBox) {
 TEST(PrimitiveMesh, TrianglesAreWoundInwardsAndNormalsPointOut) {
     for (const ShapeCase& c : kShapes) {
         if (c.shape == Primitive::Plane) continue;
-        MeshData m = buildPrimitive(c.shape, c.size);
+        MeshData m = buildPrimitive(c.shape, c.size, c.cells);
         Vec3 centre;  // the mean of the corners lies inside a convex shape
         for (const MeshVertex& v : m.vertices) centre += v.position / static_cast<float>(m.vertices.size());
         int wrong = 0, degenerate = 0;
@@ -69,6 +73,27 @@ TEST(PrimitiveMesh, ThePlaneFacesUp) {
     const MeshVertex& a = m.vertices[m.indices[0]];
     Vec3 n = cross(m.vertices[m.indices[1]].position - a.position, m.vertices[m.indices[2]].position - a.position);
     EXPECT_LT(n.y, 0.0f);  // seen from above it is a front face
+}
+
+// A cut face covers what the whole face covered, once: the cut box's faces add up to the box's
+// surface, each face in as many cells as asked for along its two edges.
+TEST(PrimitiveMesh, CutFacesCoverTheSameSurface) {
+    auto area = [](const MeshData& m) {
+        float a = 0.0f;
+        for (std::size_t i = 0; i < m.indices.size(); i += 3) {
+            const Vec3 p = m.vertices[m.indices[i]].position;
+            a += 0.5f * cross(m.vertices[m.indices[i + 1]].position - p, m.vertices[m.indices[i + 2]].position - p).length();
+        }
+        return a;
+    };
+    MeshData whole = buildPrimitive(Primitive::Box);
+    MeshData cut = buildPrimitive(Primitive::Box, Vec3::one(), {3, 2, 5});
+    EXPECT_NEAR(area(cut), area(whole), 1e-4f);
+    // x faces 2 x 5, y faces 3 x 5, z faces 3 x 2 cells; two triangles a cell.
+    EXPECT_EQ(cut.indices.size(), static_cast<std::size_t>(2 * (10 + 15 + 6) * 2 * 3));
+    // Asking for more than the most cells gives the most.
+    EXPECT_EQ(buildPrimitive(Primitive::Plane, Vec3::one(), {1000, 1, 1}).indices.size(),
+              static_cast<std::size_t>(kMaxCells * 2 * 3));
 }
 
 TEST(PrimitiveMesh, TheWedgeRisesTowardsForward) {

@@ -242,6 +242,24 @@ TEST(MinimapRender, ThePlaySceneDrawsItsMapWithoutASecondCamera) {
     EXPECT_GT(roads, 500);
     EXPECT_GT(white, 10);
 
+    // Under a dimmed full-screen backdrop (the briefing's), which the UI folds into the view as a
+    // tint, the map is dimmed the same, as though the backdrop were blended over it.
+    ScreenTint dim;
+    dim.addLayer({0.1f, 0.0f, 0.2f, 0.5f});
+    renderer->render(w, width, height, 1.0f / 60.0f, dim);
+    const Picture dimmed = readFramebuffer(width, height);
+    const Color dimAsphalt = dim.apply(asphalt);
+    int dimRoads = 0, sameAsBefore = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t* c = dimmed.at(x, y);
+            auto near = [](std::uint8_t got, float want) { return std::abs(got - want * 255.0f) <= 2.0f; };
+            if (near(c[0], dimAsphalt.r) && near(c[1], dimAsphalt.g) && near(c[2], dimAsphalt.b)) ++dimRoads;
+            if (near(c[0], asphalt.r) && near(c[1], asphalt.g) && near(c[2], asphalt.b)) ++sameAsBefore;
+        }
+    EXPECT_GT(dimRoads, roads * 9 / 10) << "of " << roads << " road pixels";
+    EXPECT_LT(sameAsBefore, 20);
+
     // The same frame with the minimap of old: an orthographic camera on the minimap's object.
     Camera& old = map->gameObject().addComponent<Camera>();
     old.orthographic = true;
@@ -257,7 +275,8 @@ TEST(MinimapRender, ThePlaySceneDrawsItsMapWithoutASecondCamera) {
     renderer->render(w, width, height, 1.0f / 60.0f);
     const FrameStats camera = renderer->stats();
     EXPECT_EQ(camera.cameras, 2);
-    EXPECT_LT(flat.drawCalls + 60, camera.drawCalls) << "flat " << flat.drawCalls << ", with a camera " << camera.drawCalls;
+    // The camera draws the city once more (in instanced runs: a score or so of draw calls more).
+    EXPECT_LT(flat.drawCalls, camera.drawCalls) << "flat " << flat.drawCalls << ", with a camera " << camera.drawCalls;
     renderer.reset();
     w.unloadAll();
 }

@@ -159,6 +159,44 @@ TEST_F(PlaygroundRender, EveryQualityLevelDraws) {
     }
 }
 
+// At half the render scale the view is drawn at half the width and height and stretched over the
+// whole window: every quarter of the picture shows the scene much as at the full size, only softer.
+TEST_F(PlaygroundRender, AtHalfTheRenderScaleTheViewStillFillsTheWindow) {
+    World& w = game->world();
+    auto quarterMeans = [&] {
+        std::vector<Colour> means;
+        for (int qy = 0; qy < 2; ++qy)
+            for (int qx = 0; qx < 2; ++qx) {
+                long r = 0, g = 0, b = 0, n = 0;
+                for (int y = qy * picture.height / 2; y < (qy + 1) * picture.height / 2; y += 3)
+                    for (int x = qx * picture.width / 2; x < (qx + 1) * picture.width / 2; x += 3) {
+                        Colour c = pixel(picture, x, y);
+                        r += c.r;
+                        g += c.g;
+                        b += c.b;
+                        ++n;
+                    }
+                means.push_back({static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)});
+            }
+        return means;
+    };
+    w.frame(1.0f / 60.0f);
+    const std::vector<Colour> full = quarterMeans();
+    w.graphics().setRenderScale(50);
+    w.frame(1.0f / 60.0f);
+    EXPECT_EQ(renderer->stats().viewWidth, (picture.width + 1) / 2);
+    EXPECT_EQ(renderer->stats().viewHeight, (picture.height + 1) / 2);
+    const std::vector<Colour> half = quarterMeans();
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(half[i].r, full[i].r, 12) << "quarter " << i;
+        EXPECT_NEAR(half[i].g, full[i].g, 12) << "quarter " << i;
+        EXPECT_NEAR(half[i].b, full[i].b, 12) << "quarter " << i;
+    }
+    EXPECT_GT(distinctColours(picture.rgba.data(), picture.rgba.size() / 4), 60u);
+    std::string error;
+    EXPECT_FALSE(gl::checkError("frame", error)) << error;
+}
+
 // The command itself: `morphbot --screenshot FILE --frames N --scene playground` writes the picture.
 TEST(ScreenshotCommand, WritesAPng) {
     useOffscreenWithoutDisplay();

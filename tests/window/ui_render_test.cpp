@@ -16,6 +16,7 @@
 #include "platform/PlatformTypes.h"
 #include "platform/Reflection.h"
 #include "platform/UiRect.h"
+#include "engine/render/ScreenTint.h"
 #include "platform/World.h"
 
 namespace mb {
@@ -60,6 +61,21 @@ protected:
         return o;
     }
 
+    // The UI drawn the way the game draws it: prepare() first, the "view" below cleared to what the
+    // tint makes of `below`, then the UI.
+    Picture drawFolded(const Font& font, Color below) {
+        std::string error;
+        ui = std::make_unique<UiRenderer>();
+        EXPECT_TRUE(ui->init(font, error)) << error;
+        int w = window->drawableWidth(), h = window->drawableHeight();
+        ScreenTint tint = ui->prepare(layoutUi(world, static_cast<float>(w), static_cast<float>(h)), nullptr, w, h);
+        Color c = tint.apply(below);
+        glViewport(0, 0, w, h);
+        glClearColor(c.r, c.g, c.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ui->draw();
+        return readFramebuffer(w, h);
+    }
     // Draws the UI over black and reads it back; `x`, `y` are fractions from the bottom left.
     Picture draw(const Font& font, const UiFocus* focus = nullptr) {
         std::string error;
@@ -122,6 +138,99 @@ TEST_F(UiRenderFixture, TheFocusedButtonIsFramedAndBrighter) {
     EXPECT_GT(edge.r, 0.9f);
     EXPECT_GT(edge.g, 0.7f);
     EXPECT_LT(edge.b, 0.5f);
+}
+
+// A full-screen dimmed backdrop behind a card: folded into what lies below it, the picture is the one
+// that blending the backdrop over the whole frame gives (to the rounding of 8-bit colour), while the
+// backdrop itself is not drawn.
+TEST_F(UiRenderFixture, AFullScreenBackdropFoldsIntoWhatLiesBelow) {
+    Font none;
+    GameObject& canvas = *world.find("Canvas");
+    GameObject& backdrop = place(canvas, "Backdrop", {0, 0, 0}, {1, 1, 0});
+    backdrop.addComponent<Image>().color = {0.1f, 0.2f, 0.3f, 0.6f};
+    GameObject& card = place(canvas, "Card", {0.4f, 0.4f, 0}, {0.6f, 0.6f, 0});
+    card.addComponent<Image>().color = {1, 1, 1, 1};
+    const Color sky{0.5f, 0.7f, 0.9f, 1};
+
+    // Blended over a frame of the sky's colour.
+    std::string error;
+    ui = std::make_unique<UiRenderer>();
+    ASSERT_TRUE(ui->init(none, error)) << error;
+    int w = window->drawableWidth(), h = window->drawableHeight();
+    glViewport(0, 0, w, h);
+    glClearColor(sky.r, sky.g, sky.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ui->draw(layoutUi(world, static_cast<float>(w), static_cast<float>(h)), nullptr, w, h);
+    const Picture blended = readFramebuffer(w, h);
+    EXPECT_EQ(ui->layersFolded(), 0);
+
+    const Picture folded = drawFolded(none, sky);
+    EXPECT_EQ(ui->layersFolded(), 1);
+    for (auto [x, y] : {std::pair{0.25f, 0.25f}, {0.75f, 0.25f}, {0.3f, 0.85f}, {0.9f, 0.6f}, {0.5f, 0.5f}}) {
+        Color a = at(blended, x, y), b = at(folded, x, y);
+        EXPECT_NEAR(a.r, b.r, 2.5f / 255) << x << "," << y;
+        EXPECT_NEAR(a.g, b.g, 2.5f / 255) << x << "," << y;
+        EXPECT_NEAR(a.b, b.b, 2.5f / 255) << x << "," << y;
+    }
+    EXPECT_EQ(at(folded, 0.5f, 0.5f), (Color{1, 1, 1, 1}));  // the card above the backdrop keeps its colour
+    EXPECT_LT(at(folded, 0.25f, 0.25f).r, 0.6f);             // the red panel below it is dimmed
+}
+
+// An opaque full-screen panel hides everything below it, the view too: the view is not drawn and
+// what it covers is left out.
+TEST_F(UiRenderFixture, AnOpaqueFullScreenPanelHidesWhatIsBelow) {
+    Font none;
+    GameObject& canvas = *world.find("Canvas");
+    place(canvas, "Loading", {0, 0, 0}, {1, 1, 0}).addComponent<Image>().color = {0.2f, 0.2f, 0.2f, 1};
+    GameObject& clear = place(canvas, "Clear", {0.1f, 0.1f, 0}, {0.2f, 0.2f, 0});
+    clear.addComponent<Image>().color = {1, 1, 1, 0};  // fully transparent
+    std::string error;
+    ui = std::make_unique<UiRenderer>();
+    ASSERT_TRUE(ui->init(none, error)) << error;
+    int w = window->drawableWidth(), h = window->drawableHeight();
+    ScreenTint tint = ui->prepare(layoutUi(world, static_cast<float>(w), static_cast<float>(h)), nullptr, w, h);
+    EXPECT_TRUE(tint.hidesBelow());
+    EXPECT_EQ(ui->elementsLeftOut(), 4);  // the panel, the button and the bar below it, the clear image
+    const Picture p = drawFolded(none, {1, 0, 1, 1});
+    EXPECT_NEAR(at(p, 0.25f, 0.25f).r, 0.2f, 0.01f);
+    EXPECT_NEAR(at(p, 0.75f, 0.75f).g, 0.2f, 0.01f);
+}
+
+// Scrolled content is cut to its area on the CPU: one draw call, and nothing outside the area.
+TEST_F(UiRenderFixture, ContentIsCutToItsScrollAreaInOneDraw) {
+    Font none;
+    GameObject& canvas = *world.find("Canvas");
+    panel->setActive(false);
+    GameObject& area = place(canvas, "Area", {0.0f, 0.0f, 0}, {0.3f, 0.3f, 0});
+    area.addComponent<ScrollArea>();
+    GameObject& content = place(area, "Content", {-0.5f, -0.5f, 0}, {1.5f, 1.5f, 0});
+    content.addComponent<Image>().color = {1, 1, 0, 1};
+    const Picture p = draw(none);
+    EXPECT_EQ(ui->drawCalls(), 1);
+    EXPECT_EQ(at(p, 0.15f, 0.15f), (Color{1, 1, 0, 1}));   // inside the area
+    EXPECT_EQ(at(p, 0.35f, 0.15f), (Color{0, 0, 0, 1}));   // the content goes on beyond it, cut off
+    EXPECT_EQ(at(p, 0.75f, 0.25f), (Color{0, 0, 1, 1}));   // the button
+}
+
+// The vertex buffer is filled again only when something shown changed.
+TEST_F(UiRenderFixture, AnUnchangedFrameUploadsNothing) {
+    Font none;
+    std::string error;
+    ui = std::make_unique<UiRenderer>();
+    ASSERT_TRUE(ui->init(none, error)) << error;
+    int w = window->drawableWidth(), h = window->drawableHeight();
+    auto frame = [&] {
+        ui->prepare(layoutUi(world, static_cast<float>(w), static_cast<float>(h)), nullptr, w, h);
+        ui->draw();
+    };
+    frame();
+    frame();
+    frame();
+    EXPECT_EQ(ui->uploads(), 1);
+    world.find("Bar")->getComponent<Image>()->setFillAmount(0.7f);
+    frame();
+    frame();
+    EXPECT_EQ(ui->uploads(), 2);
 }
 
 }  // namespace

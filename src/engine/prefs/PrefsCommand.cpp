@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "platform/Printable.h"
+#include "platform/RenderScaleSetting.h"
 
 namespace mb {
 
@@ -29,6 +30,7 @@ std::optional<GameKey> gameKey(const std::string& key) {
     }
     if (key == "music" || key == "sound") return GameKey{Kind::Float, 1.0f};
     if (key == "quality") return GameKey{Kind::Float, 0.0f};
+    if (key == RenderScaleSetting::kKey) return GameKey{Kind::Int, 0.0f};  // the engine's render scale
     // "costgun" and a variant index in decimal digits.
     const std::string prefix = "costgun";
     if (key.size() > prefix.size() && key.compare(0, prefix.size(), prefix) == 0 &&

@@ -31,6 +31,35 @@ struct Builder {
         for (std::size_t i = 1; i + 1 < c.size(); ++i)
             tri(first, static_cast<std::uint16_t>(first + i + 1), static_cast<std::uint16_t>(first + i));
     }
+    // The same quad cut into a grid of cells, as many along each edge as `cells` gives for the
+    // axis the edge runs along.
+    void face(std::initializer_list<Vec3> corners, MeshCells cells) {
+        std::vector<Vec3> c(corners);
+        auto along = [&](Vec3 d) {
+            d = {std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)};
+            int n = d.x >= d.y && d.x >= d.z ? cells.x : d.y >= d.z ? cells.y : cells.z;
+            return std::max(n, 1);
+        };
+        const Vec3 u = c[1] - c[0], v = c[3] - c[0];
+        const int nu = along(u), nv = along(v);
+        if (nu == 1 && nv == 1) {
+            face(corners);
+            return;
+        }
+        Vec3 n = cross(u, c[2] - c[0]).normalized();
+        auto first = static_cast<std::uint16_t>(mesh.vertices.size());
+        for (int j = 0; j <= nv; ++j)
+            for (int i = 0; i <= nu; ++i)
+                vertex(c[0] + u * (static_cast<float>(i) / static_cast<float>(nu)) +
+                           v * (static_cast<float>(j) / static_cast<float>(nv)),
+                       n);
+        auto at = [&](int i, int j) { return static_cast<std::uint16_t>(first + j * (nu + 1) + i); };
+        for (int j = 0; j < nv; ++j)
+            for (int i = 0; i < nu; ++i) {
+                tri(at(i, j), at(i + 1, j + 1), at(i + 1, j));
+                tri(at(i, j), at(i, j + 1), at(i + 1, j + 1));
+            }
+    }
     MeshData finish() {
         Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
         for (const MeshVertex& v : mesh.vertices) {
@@ -43,28 +72,28 @@ struct Builder {
     }
 };
 
-MeshData box() {
+MeshData box(MeshCells cells) {
     Builder b;
     const float h = 0.5f;
     // +x
-    b.face({{h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}});
+    b.face({{h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}}, cells);
     // -x
-    b.face({{-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-h, -h, -h}});
+    b.face({{-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-h, -h, -h}}, cells);
     // +y
-    b.face({{-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}});
+    b.face({{-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}}, cells);
     // -y
-    b.face({{-h, -h, h}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}});
+    b.face({{-h, -h, h}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}}, cells);
     // +z
-    b.face({{h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h}});
+    b.face({{h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h}}, cells);
     // -z
-    b.face({{-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h}});
+    b.face({{-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h}}, cells);
     return b.finish();
 }
 
-MeshData plane() {
+MeshData plane(MeshCells cells) {
     Builder b;
     const float h = 0.5f;
-    b.face({{-h, 0, -h}, {-h, 0, h}, {h, 0, h}, {h, 0, -h}});
+    b.face({{-h, 0, -h}, {-h, 0, h}, {h, 0, h}, {h, 0, -h}}, cells);
     return b.finish();
 }
 
@@ -83,12 +112,12 @@ MeshData wedge() {
     return b.finish();
 }
 
-constexpr int kRoundSegments = 16;
+// Pieces round the axis of a round shape, and of a coarse one.
+constexpr int kRoundSegments = 16, kCoarseSegments = 8;
 
-MeshData cylinder() {
+MeshData cylinder(int n) {
     Builder b;
     const float r = 0.5f, h = 0.5f;
-    const int n = kRoundSegments;
     auto ring = [&](int i) {
         float a = 2.0f * kPi * static_cast<float>(i) / n;
         return Vec3{std::cos(a), 0, std::sin(a)};
@@ -120,9 +149,8 @@ MeshData cylinder() {
 // A sphere-like surface: rings from the bottom pole to the top one; `point(u, v)` gives the
 // position and normal for longitude u (0..1) and latitude v (0 bottom .. 1 top).
 template <class F>
-MeshData latLong(int rings, F point) {
+MeshData latLong(int n, int rings, F point) {
     Builder b;
-    const int n = kRoundSegments;
     for (int j = 0; j <= rings; ++j)
         for (int i = 0; i <= n; ++i) {
             auto [p, nrm] = point(static_cast<float>(i) / n, static_cast<float>(j) / rings);
@@ -137,20 +165,20 @@ MeshData latLong(int rings, F point) {
     return b.finish();
 }
 
-MeshData sphere() {
-    return latLong(12, [](float u, float v) {
+MeshData sphere(bool coarse) {
+    return latLong(coarse ? kCoarseSegments : kRoundSegments, coarse ? 6 : 12, [](float u, float v) {
         float lon = 2.0f * kPi * u, lat = kPi * (v - 0.5f);
         Vec3 n{std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon)};
         return std::pair{n * 0.5f, n};
     });
 }
 
-MeshData capsule(Vec3 size) {
+MeshData capsule(Vec3 size, bool coarse) {
     float r = 0.5f * std::min(size.x, size.z);
     float half = std::max(0.5f * size.y - r, 0.0f);  // half the straight part
-    const int capRings = 6;
+    const int capRings = coarse ? 3 : 6;
     const int rings = 2 * capRings + 1;
-    return latLong(rings, [=](float u, float v) {
+    return latLong(coarse ? kCoarseSegments : kRoundSegments, rings, [=](float u, float v) {
         float lon = 2.0f * kPi * u;
         int j = static_cast<int>(std::lround(v * rings));
         // rings 0..capRings: bottom cap; capRings+1..rings: top cap
@@ -172,16 +200,21 @@ MeshData capsule(Vec3 size) {
 
 bool primitiveNeedsSize(Primitive shape) { return shape == Primitive::Capsule; }
 
-MeshData buildPrimitive(Primitive shape, Vec3 size) {
+bool primitiveIsRound(Primitive shape) {
+    return shape == Primitive::Cylinder || shape == Primitive::Sphere || shape == Primitive::Capsule;
+}
+
+MeshData buildPrimitive(Primitive shape, Vec3 size, MeshCells cells, bool coarse) {
+    cells = {std::clamp(cells.x, 1, kMaxCells), std::clamp(cells.y, 1, kMaxCells), std::clamp(cells.z, 1, kMaxCells)};
     switch (shape) {
-        case Primitive::Box: return box();
-        case Primitive::Cylinder: return cylinder();
-        case Primitive::Sphere: return sphere();
-        case Primitive::Capsule: return capsule(size);
-        case Primitive::Plane: return plane();
+        case Primitive::Box: return box(cells);
+        case Primitive::Cylinder: return cylinder(coarse ? kCoarseSegments : kRoundSegments);
+        case Primitive::Sphere: return sphere(coarse);
+        case Primitive::Capsule: return capsule(size, coarse);
+        case Primitive::Plane: return plane(cells);
         case Primitive::Wedge: return wedge();
     }
-    return box();
+    return box(cells);
 }
 
 }  // namespace mb

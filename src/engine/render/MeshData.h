@@ -28,9 +28,20 @@ struct MeshData {
     Vec3 boundsMin, boundsMax;
 };
 
+// How many pieces each flat face of a box or a plane is cut into along x, y and z (1 to kMaxCells):
+// the renderer cuts large faces so that what it works out per vertex (the fog) stays right across
+// them. The other shapes ignore it.
+struct MeshCells {
+    int x = 1, y = 1, z = 1;
+};
+constexpr int kMaxCells = 32;
+
 // The unit mesh of a shape (size 1,1,1), to be scaled by the size; the capsule, whose caps must
-// stay round, is built at its real size.
-MeshData buildPrimitive(Primitive shape, Vec3 size = Vec3::one());
+// stay round, is built at its real size. `coarse` round shapes (cylinder, sphere, capsule) go round
+// in half the pieces, for where they stand small in the view.
+MeshData buildPrimitive(Primitive shape, Vec3 size = Vec3::one(), MeshCells cells = {}, bool coarse = false);
+// Whether the shape goes round (and has a coarse mesh).
+bool primitiveIsRound(Primitive shape);
 // Whether the shape's mesh depends on the size beyond a plain scale.
 bool primitiveNeedsSize(Primitive shape);
 

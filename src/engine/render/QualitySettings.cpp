@@ -6,6 +6,7 @@ QualitySettings qualitySettings(int level) {
     QualitySettings q;
     if (level <= 0) return q;
     if (level == 1) {
+        q.lighting = Lighting::VertexShadowed;
         q.shadows = true;
         q.shadowMapSize = 1024;
         q.shadowRange = 40.0f;
@@ -13,6 +14,7 @@ QualitySettings qualitySettings(int level) {
         q.drawDistance = 300.0f;
         return q;
     }
+    q.lighting = Lighting::PixelSoftShadowed;
     q.shadows = true;
     q.shadowMapSize = 2048;
     q.shadowRange = 60.0f;

@@ -1,21 +1,27 @@
 #pragma once
 // The 3D renderer: draws every active, enabled camera of the world in depth order into its viewport
 // rectangle, with the sun, ambient light, fog, shadows (on the quality levels that have them),
-// anti-aliasing and the particle billboards, then the flat minimap over them (MinimapRenderer).
-// Needs a current GL ES 3.0 context.
+// anti-aliasing and the particle billboards, then the flat minimap over them (MinimapRenderer). The
+// meshes go in instanced runs (DrawBatches): a frame of the city takes a few dozen draw calls. The
+// view may be drawn at less than the window's size (the render scale) and stretched over it,
+// smoothly; the minimap and the UI drawn afterwards keep the full size. Needs a current GL ES 3.0
+// context.
 
-#include <map>
-#include <memory>
 #include <string>
-#include <tuple>
+#include <vector>
 
+#include "engine/render/DrawBatches.h"
 #include "engine/render/Gl.h"
+#include "engine/render/LitShader.h"
 #include "engine/render/Mat4.h"
-#include "engine/render/MeshData.h"
+#include "engine/render/MeshCache.h"
 #include "engine/render/MinimapRenderer.h"
+#include "engine/render/ParticleRenderer.h"
 #include "engine/render/Particles.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/RenderScene.h"
+#include "engine/render/ScreenTint.h"
 
 namespace mb {
 
@@ -26,6 +32,7 @@ struct FrameStats {
     int drawCalls = 0;
     int culled = 0;
     std::size_t particles = 0;
+    int viewWidth = 0, viewHeight = 0;  // the pixels the 3D view was drawn at
 };
 
 class SceneRenderer {
@@ -35,60 +42,64 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Builds the shader every quality level draws with; false with the reason when the context
+    // Builds the shader the lowest quality level draws with; false with the reason when the context
     // can't run it. The others are built when first needed.
     bool init(std::string& error);
     // Builds, before the first frame, the shaders that the quality level draws with.
     void prepare(int qualityLevel);
-    // Draws the world's cameras into the default framebuffer of the given size (pixels). The
-    // particles advance by `dt` seconds.
-    void render(World& world, int width, int height, float dt);
+    // Draws the world's cameras into the default framebuffer of the given size (pixels), at the
+    // graphics setting's render scale. `tint` is what the UI's full-screen layers do to the view
+    // (a view they hide is not drawn). The particles advance by `dt` seconds.
+    void render(World& world, int width, int height, float dt, const ScreenTint& tint = {});
+    // The time of the last frame, start to start, for the "auto" render scale. Without any, "auto"
+    // draws at the full size.
+    void addFrameTime(double ms) { autoScale_.addFrame(ms); }
     const FrameStats& stats() const { return stats_; }
 
 private:
-    struct GpuMesh {
-        GLuint vao = 0, vbo = 0, ibo = 0;
-        GLsizei count = 0;
-    };
-    GpuMesh& mesh(const DrawItem& item);
-    GpuMesh upload(const MeshData& data);
-    void ensureTargets(int width, int height, int samples);
+    float renderScale(World& world) const;
+    void ensureTargets(int width, int height, int samples, bool scaled);
     void ensureShadowMap(int size);
     Mat4 shadowMatrix(const RenderScene& scene, const CameraView& view, const QualitySettings& q) const;
-    void renderShadows(const RenderScene& scene, const Mat4& lightMatrix, int size);
+    void renderShadows(const RenderScene& scene, const Mat4& lightMatrix, int size, Vec3 eye);
     void renderCamera(const RenderScene& scene, const CameraView& view, int width, int height,
-                      const QualitySettings& q, const Mat4& lightMatrix, bool shadows);
-    void drawParticles(const CameraView& view, const Mat4& viewProj);
+                      const QualitySettings& q, const Mat4& lightMatrix, bool shadows, const ScreenTint& tint);
+    void drawRuns(const DrawBatches& batches, bool depthOnly, GLint twoSided);
+    void tintMinimap(World& world, int width, int height, const ScreenTint& tint);
+    void releaseTargets();
     void release();
     bool ensureDepthProgram();
-    bool ensureParticleProgram();
+    LitShader* ensureLitShader(Lighting lighting);
 
-    GLuint litProgram_ = 0, depthProgram_ = 0, particleProgram_ = 0;
+    LitShader lit_[3];  // by Lighting
+    GLuint depthProgram_ = 0;
     std::string programError_;  // why a shader built late did not build (nothing of it is drawn)
-    struct LitUniforms {
-        GLint model, viewProj, normalMatrix, lightMatrix, color, emission, toSun, sunColor, ambient,
-            fogColor, fogRange, fogOn, eye, shadowMode, shadowMap, shadowTexel;
-    } lit_{};
-    GLint depthMvp_ = -1;
-    GLint particleViewProj_ = -1;
+    GLint depthLight_ = -1;
+    GLuint tintProgram_ = 0;
+    GLint tintColor_ = -1;
 
-    std::map<Primitive, GpuMesh> unitMeshes_;
-    std::map<std::tuple<int, int, int>, GpuMesh> sizedMeshes_;
+    MeshCache meshes_;
+    GLuint instanceVao_ = 0, instanceBuffer_ = 0;
+    DrawBatches batches_;
+    std::vector<std::uint32_t> visible_;
 
-    // Multisampled scene target (when anti-aliasing is on) and its resolve target.
-    GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
+    // The view's own targets: multisampled (when anti-aliasing is on), and single-sampled at the
+    // view's size (the resolve of the multisampled one, or what a scaled view draws into), which is
+    // stretched over the window.
+    GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0, viewFbo_ = 0, viewColor_ = 0, viewDepth_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0, targetSamples_ = 0;
+    bool targetScaled_ = false;
 
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;
     int shadowSize_ = 0;
 
-    GLuint particleVao_ = 0, particleVbo_ = 0, particleIbo_ = 0;
-    std::vector<float> particleVertices_;
-
     ParticleSimulation particles_;
+    ParticleRenderer particleRenderer_;
     MinimapRenderer minimap_;
+    AutoRenderScale autoScale_;
     FrameStats stats_;
     int maxSamples_ = 0;
+    bool ready_ = false;
 };
 
 }  // namespace mb

@@ -99,10 +99,9 @@ bool ImGuiGles3::init(std::string& error) {
     projection_ = glGetUniformLocation(program_, "projection");
     sampler_ = glGetUniformLocation(program_, "image");
 
-    GLint boundVao = 0, boundBuffer = 0, boundTexture = 0;
+    GLint boundVao = 0, boundBuffer = 0;
     glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &boundVao);
     glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &boundBuffer);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
 
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -118,6 +117,15 @@ bool ImGuiGles3::init(std::string& error) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), at(offsetof(ImDrawVert, uv)));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), at(offsetof(ImDrawVert, col)));
 
+    glBindVertexArray(static_cast<GLuint>(boundVao));
+    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(boundBuffer));
+    return true;
+}
+
+void ImGuiGles3::ensureFontTexture() {
+    if (font_ || !program_) return;
+    GLint boundTexture = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     ImGuiIO& io = ImGui::GetIO();
@@ -131,11 +139,7 @@ bool ImGuiGles3::init(std::string& error) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(font_)));
-
-    glBindVertexArray(static_cast<GLuint>(boundVao));
-    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(boundBuffer));
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
-    return true;
 }
 
 void ImGuiGles3::shutdown() {

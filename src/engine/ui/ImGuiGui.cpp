@@ -111,6 +111,7 @@ void ImGuiGui::shutdown() {
         ImGui::EndFrame();
         inPass_ = false;
     }
+    passOpen_ = false;
     renderer_.shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
@@ -176,7 +177,13 @@ void ImGuiGui::setCursorLocked(bool locked) {
 
 void ImGuiGui::beginPass() {
     Gui::beginPass();
-    if (!window_) return;
+    passOpen_ = window_ != nullptr;
+}
+
+bool ImGuiGui::startFrame() {
+    if (inPass_) return true;
+    if (!window_ || !passOpen_) return false;
+    renderer_.ensureFontTexture();
     ImGui_ImplSDL2_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
     io.MousePos = mouseInside_ ? ImVec2(mouseX_, mouseY_) : ImVec2(-FLT_MAX, -FLT_MAX);
@@ -195,15 +202,27 @@ void ImGuiGui::beginPass() {
                      ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoScrollWithMouse);
     ImGui::PopStyleVar(2);
     inPass_ = true;
+    return true;
 }
 
 void ImGuiGui::endPass() {
     Gui::endPass();
-    if (!window_ || !inPass_) return;
+    if (!window_ || !passOpen_) return;
+    overlay_.update();
+    if (overlay_.visible() || world_.service<Input>().touchControlsShown()) startFrame();
+    passOpen_ = false;
+    if (!inPass_) {
+        // No ImGui frame this time: what the window's events left for the next one is dropped, so
+        // that it does not pile up (typed characters, the wheel) or come late (a click).
+        ImGuiIO& io = ImGui::GetIO();
+        io.InputQueueCharacters.resize(0);
+        io.MouseWheel = io.MouseWheelH = 0.0f;
+        std::fill(std::begin(mousePressed_), std::end(mousePressed_), false);
+        return;
+    }
     ImGui::End();
     inPass_ = false;
     drawTouchControls();
-    overlay_.update();
     overlay_.draw();
     ImGui::Render();
     renderer_.render(ImGui::GetDrawData());
@@ -250,12 +269,12 @@ void ImGuiGui::drawText(const GuiRect& r, const std::string& text, const GuiStyl
 
 void ImGuiGui::label(const GuiRect& r, const std::string& text, const GuiStyle& style) {
     Gui::label(r, text, style);
-    if (inPass_) drawText(r, text, style, true);
+    if (startFrame()) drawText(r, text, style, true);
 }
 
 void ImGuiGui::texture(const GuiRect& r, const Texture* t) {
     Gui::texture(r, t);
-    if (!inPass_ || !t) return;
+    if (!t || !startFrame()) return;
     ImDrawList* dl = ImGui::GetWindowDrawList();
     ImVec2 a(r.x, r.y), b(r.x + r.width, r.y + r.height);
     unsigned id = resolver_ ? resolver_(*t) : 0u;
@@ -265,7 +284,7 @@ void ImGuiGui::texture(const GuiRect& r, const Texture* t) {
 
 bool ImGuiGui::button(const GuiRect& r, const std::string& text) {
     bool clicked = Gui::button(r, text);
-    if (!inPass_ || r.width <= 0 || r.height <= 0) return clicked;
+    if (r.width <= 0 || r.height <= 0 || !startFrame()) return clicked;
     ImGui::PushID(text.c_str());
     ImGui::PushID(static_cast<int>(std::lround(r.x)));
     ImGui::PushID(static_cast<int>(std::lround(r.y)));

@@ -10,6 +10,10 @@
 //       and the touch controls and renders everything into the current framebuffer;
 //   gui.shutdown();                       // before the GL context goes
 //
+// A pass in which nothing is drawn with Dear ImGui (no label, texture or button, no overlay, no
+// touch controls) starts no ImGui frame at all, and the font atlas is only baked for the first
+// frame that does: a game whose GUI passes draw nothing never bakes it.
+//
 // Every call is also recorded as in the headless GUI, and clicks asked for by tests and
 // scenarios still count. Without init() (or when it failed) it is the headless GUI.
 
@@ -58,6 +62,11 @@ public:
     void setCursorLocked(bool locked) override;
     void beginPass() override;
     void endPass() override;
+    // Inside a pass: starts the pass's ImGui frame if it has none yet (the first one bakes the font
+    // atlas), for drawing with ImGui directly. False when there is no window or no pass.
+    bool startFrame();
+    // Whether an ImGui frame has ever needed the font atlas (and so baked it).
+    bool fontAtlasBaked() const { return renderer_.fontTextureMade(); }
 
 private:
     ImFont* fontFor(float size) const;
@@ -70,7 +79,8 @@ private:
     DevOverlay overlay_;
     std::function<unsigned(const Texture&)> resolver_;
     ImFont* fonts_[5] = {};
-    bool inPass_ = false;
+    bool passOpen_ = false;  // between beginPass() and endPass()
+    bool inPass_ = false;    // and the pass's ImGui frame has started
     // The pointer as SDL's events tell it (touches included, as SDL's made-up mouse events),
     // given to Dear ImGui every frame whether or not the window has the input focus.
     float mouseX_ = 0, mouseY_ = 0;

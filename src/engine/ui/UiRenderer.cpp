@@ -1,6 +1,7 @@
 #include "engine/ui/UiRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -59,6 +60,13 @@ void uploadWithMipmaps(std::vector<std::uint8_t> level, int size) {
 }
 
 Color scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+bool isEmpty(const ScreenRect& r) { return r.width <= 0.0f || r.height <= 0.0f; }
+bool contains(const ScreenRect& outer, const ScreenRect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() && inner.top() <= outer.top();
+}
+
+constexpr std::size_t kFloatsPerVertex = 8;
 Color mixed(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
@@ -104,7 +112,7 @@ bool UiRenderer::init(const Font& font, std::string& error) {
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const GLsizei stride = 8 * sizeof(float);
+    const GLsizei stride = kFloatsPerVertex * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
@@ -132,10 +140,50 @@ bool UiRenderer::init(const Font& font, std::string& error) {
     return true;
 }
 
+// A quad cut to the clip rectangle (its texture coordinates cut with it), in the element's tint.
 void UiRenderer::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c) {
-    const float v[6][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1},
-                           {x0, y0, u0, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
-    for (const auto& p : v) vertices_.insert(vertices_.end(), {p[0], p[1], p[2], p[3], c.r, c.g, c.b, c.a});
+    const float cx0 = std::max(x0, clip_.x), cx1 = std::min(x1, clip_.right());
+    const float cy0 = std::max(y0, clip_.y), cy1 = std::min(y1, clip_.top());
+    if (cx0 >= cx1 || cy0 >= cy1) return;
+    auto u = [&](float x) { return u0 + (u1 - u0) * (x - x0) / (x1 - x0); };
+    auto v = [&](float y) { return v0 + (v1 - v0) * (y - y0) / (y1 - y0); };
+    const float a0 = u(cx0), a1 = u(cx1), b0 = v(cy0), b1 = v(cy1);
+    c = tint_.apply(c);
+    const float p[6][4] = {{cx0, cy0, a0, b0}, {cx1, cy0, a1, b0}, {cx1, cy1, a1, b1},
+                           {cx0, cy0, a0, b0}, {cx1, cy1, a1, b1}, {cx0, cy1, a0, b1}};
+    for (const auto& q : p) vertices_.insert(vertices_.end(), {q[0], q[1], q[2], q[3], c.r, c.g, c.b, c.a});
+}
+
+// A solid triangle cut to the clip rectangle (the pieces of radial fills).
+void UiRenderer::triangle(const float (&p)[3][2], Color c) {
+    // Sutherland-Hodgman against the four sides of the clip.
+    std::array<std::array<float, 2>, 8> poly{}, next{};
+    std::size_t n = 3;
+    for (std::size_t i = 0; i < 3; ++i) poly[i] = {p[i][0], p[i][1]};
+    auto cut = [&](int axis, float bound, bool keepAbove) {
+        std::size_t m = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto& a = poly[i];
+            const auto& b = poly[(i + 1) % n];
+            const bool inA = keepAbove ? a[axis] >= bound : a[axis] <= bound;
+            const bool inB = keepAbove ? b[axis] >= bound : b[axis] <= bound;
+            if (inA) next[m++] = a;
+            if (inA != inB) {
+                const float t = (bound - a[axis]) / (b[axis] - a[axis]);
+                next[m++] = {a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t};
+            }
+        }
+        poly = next;
+        n = m;
+    };
+    cut(0, clip_.x, true);
+    cut(0, clip_.right(), false);
+    cut(1, clip_.y, true);
+    cut(1, clip_.top(), false);
+    c = tint_.apply(c);
+    for (std::size_t i = 1; i + 1 < n; ++i)
+        for (const auto& q : {poly[0], poly[i], poly[i + 1]})
+            vertices_.insert(vertices_.end(), {q[0], q[1], whiteU_, whiteV_, c.r, c.g, c.b, c.a});
 }
 
 void UiRenderer::solid(const ScreenRect& r, Color c) {
@@ -155,10 +203,9 @@ void UiRenderer::filledImage(const UiElement& e, Color c) {
         case Image::Fill::Radial: break;
     }
     // Radial: a pie from the top, clockwise, cut to the rectangle.
-    if (f <= 0.0f) return;
+    if (f <= 0.0f || c.a <= 0.0f) return;
     float cx = r.x + r.width * 0.5f, cy = r.y + r.height * 0.5f;
     float rx = r.width * 0.5f, ry = r.height * 0.5f;
-    float u = whiteU_, v = whiteV_;
     auto edge = [&](float angle) {
         float dx = std::sin(angle), dy = std::cos(angle);
         float k = 1.0f / std::max(std::fabs(dx), std::fabs(dy));  // out to the rectangle's border
@@ -166,23 +213,50 @@ void UiRenderer::filledImage(const UiElement& e, Color c) {
     };
     // Between the rectangle's corners its border is straight, so one triangle per side piece is exact.
     float end = 2.0f * kPi * f;
-    std::vector<float> angles{0.0f};
-    for (float corner = 0.25f * kPi; corner < end; corner += 0.5f * kPi) angles.push_back(corner);
-    angles.push_back(end);
-    for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
-        auto [x0, y0] = edge(angles[i]);
-        auto [x1, y1] = edge(angles[i + 1]);
+    float from = 0.0f;
+    for (float corner = 0.25f * kPi;; corner += 0.5f * kPi) {
+        float to = std::min(corner, end);
+        auto [x0, y0] = edge(from);
+        auto [x1, y1] = edge(to);
         const float tri[3][2] = {{cx, cy}, {x0, y0}, {x1, y1}};
-        for (const auto& p : tri) vertices_.insert(vertices_.end(), {p[0], p[1], u, v, c.r, c.g, c.b, c.a});
+        triangle(tri, c);
+        if (to >= end) break;
+        from = to;
     }
 }
 
-void UiRenderer::text(const UiElement& e) {
+const UiRenderer::CachedText& UiRenderer::glyphs(const UiElement& e) {
     const Text& t = *e.text;
-    if (t.text().empty() || !font_->loaded()) return;
-    float px = static_cast<float>(std::max(t.fontSize, 1)) * e.scale;
-    for (const GlyphQuad& q : font_->layout(t.text(), px, e.rect, t.alignment))
-        quad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, t.color);
+    const float px = static_cast<float>(std::max(t.fontSize, 1)) * e.scale;
+    CachedText& c = texts_[&t];
+    const ScreenRect& r = e.rect;
+    const bool same = c.frame != 0 && c.text == t.text() && c.px == px && c.alignment == t.alignment &&
+                      c.rect.x == r.x && c.rect.y == r.y && c.rect.width == r.width && c.rect.height == r.height;
+    c.frame = builds_;
+    if (same) return c;
+    c.text = t.text();
+    c.px = px;
+    c.rect = r;
+    c.alignment = t.alignment;
+    c.quads = font_->layout(t.text(), px, r, t.alignment);
+    c.bounds = {};
+    if (!c.quads.empty()) {
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (const GlyphQuad& q : c.quads) {
+            x0 = std::min(x0, q.x0);
+            y0 = std::min(y0, q.y0);
+            x1 = std::max(x1, q.x1);
+            y1 = std::max(y1, q.y1);
+        }
+        c.bounds = {x0, y0, x1 - x0, y1 - y0};
+    }
+    return c;
+}
+
+void UiRenderer::text(const UiElement& e, Color c) {
+    const Text& t = *e.text;
+    if (t.text().empty() || !font_->loaded() || c.a <= 0.0f) return;
+    for (const GlyphQuad& q : glyphs(e).quads) quad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, c);
 }
 
 void UiRenderer::slider(const UiElement& e) {
@@ -200,22 +274,6 @@ void UiRenderer::slider(const UiElement& e) {
     solid({hx - 0.5f * hw, r.y, hw, r.height}, {0.96f, 0.97f, 1.0f, 1.0f});
 }
 
-void UiRenderer::setClip(const ScreenRect& clip) {
-    if (clip.x == clip_.x && clip.y == clip_.y && clip.width == clip_.width && clip.height == clip_.height) return;
-    flush();
-    clip_ = clip;
-    glScissor(static_cast<GLint>(std::floor(clip.x)), static_cast<GLint>(std::floor(clip.y)),
-              static_cast<GLsizei>(std::ceil(clip.width)), static_cast<GLsizei>(std::ceil(clip.height)));
-}
-
-void UiRenderer::flush() {
-    if (vertices_.empty()) return;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / 8));
-    vertices_.clear();
-}
-
 // The focus frame: a bright border just outside the control.
 void UiRenderer::frame(const UiElement& e) {
     const ScreenRect& r = e.rect;
@@ -227,48 +285,160 @@ void UiRenderer::frame(const UiElement& e) {
     solid({r.right(), r.y, w, r.height}, c);
 }
 
-void UiRenderer::draw(const std::vector<UiElement>& ui, const UiPointer* pointer, int width, int height,
-                      const UiFocus* focus) {
-    if (!program_ || ui.empty()) return;
+namespace {
+
+// The colour of an element's own image this frame (its button's state applied).
+Color imageColor(const UiElement& e, const UiPointer* pointer, const UiFocus* focus) {
+    Color c = e.image->color;
+    if (e.button) {
+        ButtonState state = buttonState(*e.button, pointer);
+        if (state == ButtonState::Normal && focus && focus->isFocused(e)) state = ButtonState::Hovered;
+        c = buttonTint(c, state);
+    }
+    return c;
+}
+
+}  // namespace
+
+void UiRenderer::build(const std::vector<UiElement>& ui, const UiPointer* pointer, const UiFocus* focus,
+                       bool foldLayers) {
+    ++builds_;
+    // A focused control that a panel has since covered shows no focus (the next key leaves it).
+    if (focus && !focus->reachesFocus(ui)) focus = nullptr;
+    const std::size_t n = ui.size();
+    const ScreenRect screen{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
+    foldedLayer_.assign(n, 0);
+    tints_.assign(n, ScreenTint{});
+    folded_ = leftOut_ = 0;
+
+    // The full-screen layers, and what those after an element do to it.
+    if (foldLayers)
+        for (std::size_t i = 0; i < n; ++i) {
+            const UiElement& e = ui[i];
+            if (!e.image || e.slider || e.image->fill != Image::Fill::None) continue;
+            const Color c = imageColor(e, pointer, focus);
+            if (c.a > 0.0f && contains(intersect(e.rect, e.clip), screen)) foldedLayer_[i] = 1;
+        }
+    ScreenTint below;
+    for (std::size_t i = n; i-- > 0;) {
+        tints_[i] = below;
+        if (foldedLayer_[i]) {
+            Color c = imageColor(ui[i], pointer, focus);
+            below.addLayerBelow({c.r, c.g, c.b, std::min(c.a, 1.0f)});
+            ++folded_;
+        }
+    }
+    viewTint_ = below;
+
+    // Every element's quads, with where they start and what they cover.
+    ranges_.clear();
+    vertices_.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        const UiElement& e = ui[i];
+        const std::size_t begin = vertices_.size();
+        clip_ = e.clip;
+        tint_ = tints_[i];
+        if (!isEmpty(e.clip)) {
+            if (e.slider) {
+                slider(e);
+            } else if (e.image && !foldedLayer_[i]) {
+                filledImage(e, imageColor(e, pointer, focus));
+            }
+            if (e.text) text(e, e.text->color);
+            if (focus && focus->isFocused(e)) frame(e);
+        }
+        ScreenRect bounds;
+        if (vertices_.size() > begin) {
+            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+            for (std::size_t k = begin; k < vertices_.size(); k += kFloatsPerVertex) {
+                x0 = std::min(x0, vertices_[k]);
+                x1 = std::max(x1, vertices_[k]);
+                y0 = std::min(y0, vertices_[k + 1]);
+                y1 = std::max(y1, vertices_[k + 1]);
+            }
+            bounds = {x0, y0, x1 - x0, y1 - y0};
+        } else if ((e.image && !foldedLayer_[i]) || e.text || e.slider) {
+            ++leftOut_;  // fully transparent, or nothing of it inside its clip
+        }
+        ranges_.push_back({begin, vertices_.size(), bounds});
+    }
+
+    // What an opaque image drawn later covers whole is left out.
+    covers_.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        const UiElement& e = ui[i];
+        if (e.image && !e.slider && e.image->fill == Image::Fill::None && imageColor(e, pointer, focus).a >= 1.0f)
+            covers_.push_back({intersect(e.rect, e.clip), i});
+    }
+    kept_.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Range& r = ranges_[i];
+        if (r.begin == r.end) continue;
+        bool hidden = false;
+        for (auto it = covers_.rbegin(); it != covers_.rend() && it->index > i; ++it)
+            if (contains(it->rect, r.bounds)) {
+                hidden = true;
+                break;
+            }
+        if (hidden) {
+            ++leftOut_;
+            continue;
+        }
+        kept_.insert(kept_.end(), vertices_.begin() + static_cast<std::ptrdiff_t>(r.begin),
+                     vertices_.begin() + static_cast<std::ptrdiff_t>(r.end));
+    }
+    std::swap(vertices_, kept_);
+
+    // Forget the layouts of texts no longer shown.
+    if (texts_.size() > 2 * n + 16) std::erase_if(texts_, [&](const auto& t) { return t.second.frame != builds_; });
+}
+
+ScreenTint UiRenderer::prepare(const std::vector<UiElement>& ui, const UiPointer* pointer, int width, int height,
+                               const UiFocus* focus) {
     width_ = width;
     height_ = height;
+    if (!program_) return {};
+    build(ui, pointer, focus, true);
+    return viewTint_;
+}
+
+void UiRenderer::draw(const std::vector<UiElement>& ui, const UiPointer* pointer, int width, int height,
+                      const UiFocus* focus) {
+    width_ = width;
+    height_ = height;
+    if (!program_) return;
+    build(ui, pointer, focus, false);
+    draw();
+}
+
+void UiRenderer::draw() {
+    drawCalls_ = 0;
+    if (!program_ || vertices_.empty()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_SCISSOR_TEST);
     glUseProgram(program_);
-    glUniform2f(screen_, static_cast<float>(width), static_cast<float>(height));
+    glUniform2f(screen_, static_cast<float>(width_), static_cast<float>(height_));
     glUniform1i(sampler_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    clip_ = {-1, -1, -1, -1};
-    // A focused control that a panel has since covered shows no focus (the next key leaves it).
-    if (focus && !focus->reachesFocus(ui)) focus = nullptr;
-    for (const UiElement& e : ui) {
-        if (e.clip.width <= 0 || e.clip.height <= 0) continue;
-        setClip(e.clip);
-        if (e.slider) {
-            slider(e);
-        } else if (e.image) {
-            Color c = e.image->color;
-            if (e.button) {
-                ButtonState state = buttonState(*e.button, pointer);
-                if (state == ButtonState::Normal && focus && focus->isFocused(e)) state = ButtonState::Hovered;
-                c = buttonTint(c, state);
-            }
-            filledImage(e, c);
-        }
-        if (e.text) text(e);
-        if (focus && focus->isFocused(e)) frame(e);
+    // The buffer is filled again only when the frame's quads differ from the last ones.
+    if (!uploadedOnce_ || vertices_ != uploaded_) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
+                     GL_DYNAMIC_DRAW);
+        uploaded_ = vertices_;
+        uploadedOnce_ = true;
+        ++uploads_;
     }
-    flush();
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / kFloatsPerVertex));
+    drawCalls_ = 1;
     glBindVertexArray(0);
-    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
 }
 
