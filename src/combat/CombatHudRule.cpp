@@ -6,6 +6,7 @@
 #include "combat/DamageManager.h"
 #include "combat/GameUI.h"
 #include "combat/Spawner.h"
+#include "kit/PlayerController.h"
 #include "level/levelmanager.h"
 #include "platform/World.h"
 
@@ -36,6 +37,7 @@ void CombatHudRule::start() {
 
 bool CombatHudRule::wanted() const {
     if (enemies_ <= 0) return false;
+    if (PlayerController::flying(world())) return true;  // the aircraft's guns
     for (const Ref<GameObject>& form : armedForms)
         if (const GameObject* f = form.get(); f && f->activeInHierarchy()) return true;
     return false;

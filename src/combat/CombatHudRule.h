@@ -1,7 +1,7 @@
 #pragma once
 // Shows the combat HUD only where it means something: in a level whose mission set-up holds
 // enemies, and while a form that carries a weapon is shown (`armedForms`: not the beast, not the
-// car, not the robot away at the wheel of a vehicle). The HUD's kill goal counts the level's own
+// car, not the robot away at the wheel of a vehicle), or while the player flies an aircraft. The HUD's kill goal counts the level's own
 // enemies: the objects that can be hurt under the mission set-up (neither the player nor
 // traffic), and a spawner's population limit.
 //

@@ -18,7 +18,7 @@ void show(const Ref<GameObject>& o, bool on) {
 }  // namespace
 
 void GameUI::findPlayer() {
-    play = world().findFirst<PlayerController>();
+    play = PlayerController::current(world());
     weapon = play ? play->gameObject().getComponent<WeaponController>() : nullptr;
 }
 
@@ -38,7 +38,8 @@ void GameUI::onGUI() {
 
 void GameUI::playing() {
     Gui& gui = world().gui();
-    if (!play) {
+    // Lost (destroyed, or its form or aircraft left): the controller in use now.
+    if (!play || !play->isActiveAndEnabled()) {
         findPlayer();
         return;
     }

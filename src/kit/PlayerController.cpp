@@ -39,6 +39,21 @@ void PlayerController::fly() {
     flight->setInputs(throttle_, look.y * LookPitch, input.move().x, look.x * LookYaw);
 }
 
+PlayerController* PlayerController::flying(World& world) {
+    for (PlayerController* p : world.findAll<PlayerController>()) {
+        const FlightController* flight = p->gameObject().getComponent<FlightController>();
+        if (p->enabled() && flight && flight->enabled()) return p;
+    }
+    return nullptr;
+}
+
+PlayerController* PlayerController::current(World& world) {
+    if (PlayerController* p = flying(world)) return p;
+    for (PlayerController* p : world.findAll<PlayerController>())
+        if (p->enabled()) return p;
+    return nullptr;
+}
+
 void PlayerController::reflect(TypeBuilder<PlayerController>& t) {
     t.field("Active", &PlayerController::Active)
         .field("AimCamera", &PlayerController::AimCamera)

@@ -1,6 +1,6 @@
 #include "play/ControlHints.h"
 
-#include "platform/FlightController.h"
+#include "kit/PlayerController.h"
 #include "platform/Input.h"
 #include "platform/Reflection.h"
 #include "platform/Text.h"
@@ -11,7 +11,7 @@
 namespace mb {
 
 std::string ControlHints::state() const {
-    if (const FlightController* f = world().findFirst<FlightController>(); f && f->isActiveAndEnabled()) return "flying";
+    if (PlayerController::flying(world())) return "flying";
     if (const VehicleUser* u = vehicleUser.get(); u && u->driving()) return "driving";
     switch (FormKeys::shownForm()) {
         case 1: return "beast";
