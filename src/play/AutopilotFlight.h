@@ -1,9 +1,9 @@
 #pragma once
 // The autopilot at an aircraft's controls: it works out, frame by frame, what a player would push
 // to fly to a point (the flight controls of the kit's player controller: the move axis's up and
-// down open and close the throttle, its sideways roll; the look axis pitches and turns). It turns
-// with the rudder and a gentle bank, climbs or dives toward the wanted height, keeps off the ground,
-// and opens or closes the throttle toward a wanted speed. It reads the aircraft and gives inputs
+// down open and close the throttle, its sideways roll; the look axis pitches and turns). It steers
+// as the kit's AI pilot does (kit/FlightSteering.h) and opens or closes the throttle toward a
+// wanted speed, slower in hard turns. It reads the aircraft and gives inputs
 // only; it never moves anything itself.
 
 #include "platform/Input.h"
