@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/Scenario.h"
+#include "scenario/Scenario.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     mb::Scenario s = mb::parseScenario(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.txt");

@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "app/Numbers.h"
+#include "platform/Numbers.h"
 
 namespace mb {
 namespace {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "app/ScenarioRun.h"
+#include "scenario/ScenarioFile.h"
 #include "platform/World.h"
 
 namespace mb {

@@ -6,8 +6,8 @@
 #include <ostream>
 #include <thread>
 
-#include "app/Numbers.h"
 #include "app/RunRecording.h"
+#include "platform/Numbers.h"
 
 namespace mb {
 namespace {

@@ -10,8 +10,7 @@
 #include "app/Game.h"
 #include "app/Recorder.h"
 #include "app/RunRecording.h"
-#include "app/Scenario.h"
-#include "app/ScenarioRun.h"
+#include "scenario/ScenarioFile.h"
 #include "platform/FileText.h"
 
 namespace mb {
@@ -27,11 +26,8 @@ int runScenarioFile(const std::string& file, const ScenarioOptions& options, std
         err << "morphbot: can't read the scenario file \"" << file << "\": it " << why << "\n";
         return 2;
     }
-    Scenario scenario = parseScenario(text, file);
-    if (!scenario.problems.empty()) {
-        printScenarioProblems(scenario, out);
-        return 2;
-    }
+    std::shared_ptr<const Scenario> scenario = readScenario(text, file, out);
+    if (!scenario) return 2;
 
     GameOptions game;
     game.assetDir = options.assetDir;
@@ -53,15 +49,15 @@ int runScenarioFile(const std::string& file, const ScenarioOptions& options, std
     RunRecording recording(g, ro);
     ScenarioHooks hooks;
     if (Recorder* r = recording.recorder()) hooks.outsideChange = [r] { r->outsideChange(); };
-    ScenarioReport report = runScenario(scenario, g.world(), g.objectIds(), out, options.verbose, hooks);
-    if (!report.passed() && recording.keepsLastMinute())
+    bool passed = runScenarioIn(*scenario, g.world(), g.objectIds(), out, options.verbose, hooks);
+    if (!passed && recording.keepsLastMinute())
         if (std::optional<std::filesystem::path> kept = recording.keepLastMinute("a failed check in " + file))
             out << "replay: the last minute of " << file << " is in " << kept->string() << "\n";
     if (!recording.finish(error)) {
         err << "morphbot: " << error << "\n";
         return 2;
     }
-    return report.passed() ? 0 : 1;
+    return passed ? 0 : 1;
 }
 
 namespace {

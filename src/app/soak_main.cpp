@@ -3,7 +3,7 @@
 #include <iostream>
 #include <string>
 
-#include "app/Numbers.h"
+#include "platform/Numbers.h"
 #include "app/Soak.h"
 
 #ifndef MB_ASSET_DIR

@@ -17,6 +17,8 @@ enum Pass : std::uint8_t {
     kGuiPass = 1 << 3,
 };
 constexpr int kPassCount = 4;
+// The passes' names, by bit number, for messages.
+inline constexpr const char* kPassNames[kPassCount] = {"fixedUpdate", "update", "lateUpdate", "onGUI"};
 constexpr std::uint8_t kAllPasses = kFixedUpdatePass | kUpdatePass | kLateUpdatePass | kGuiPass;
 
 // A step counts as not overridden only when T's name for it is plainly Component's own; a step

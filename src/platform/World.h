@@ -169,6 +169,33 @@ public:
     // Destroys every object of the scene at once.
     void unloadAll();
 
+    // ---- bookkeeping checks (WorldChecks.cpp) ----
+    // The first fault in the world's own bookkeeping, as "<object path>: <what is wrong>", or empty
+    // when it is sound: the pass lists hold only live, started, enabled components of active objects
+    // (and all of them), every object and component resolves through its handle to itself, the
+    // handles the world keeps queued name things of this world or nothing, parent and child links
+    // agree, and the list of every component matches the objects' own. Debug and sanitizer builds
+    // (MB_WORLD_CHECKS) run it after every pass and at the end of the frame that changed the
+    // bookkeeping (as a solver validates its sets after each change) and stop on a fault; other
+    // builds never call it. It allocates nothing while the world is sound.
+    std::string bookkeepingFault() const;
+
+    // For the checks' own tests only: breaks the bookkeeping around `object` in the named way; with
+    // `mend`, puts back what the same call broke.
+    enum class PlantedFault {
+        DisabledInPassList,     // its first component disabled behind the world's back
+        DestroyedInPassList,    // its first component flagged destroyed, still listed
+        InactiveInPassList,     // the object made inactive behind the world's back
+        MissingFromPassList,    // its first component dropped from the update pass list
+        MissingFromComponents,  // its first component dropped from the list of every component
+        ChildNotListed,         // dropped from its parent's children
+        ChildListedAsRoot,      // a child listed among the top-level objects too
+        RootNotListed,          // a top-level object dropped from the top-level list
+        ActivationOutOfStep,    // switched off without the world hearing of it
+        ForeignHandleQueued,    // its first component (of another world) queued for destruction
+    };
+    void plantFaultForTest(PlantedFault fault, GameObject& object, bool mend = false);
+
     // ---- used by GameObject and Component ----
     void objectActivationChanged(GameObject& object);
     void objectReparented(GameObject& object, bool wasTopLevel);
@@ -195,6 +222,13 @@ private:
     GameObject& cloneTree(GameObject& original, GameObject* parent,
                           std::unordered_map<const Entity*, Entity*>& map);
     void runSystems(SystemPhase phase);
+    static bool runsBefore(const Component* a, const Component* b);
+    // The bookkeeping checks (WorldChecks.cpp).
+    std::string passListFault() const;
+    std::string objectFault(const GameObject& o) const;
+    std::string componentListFault() const;
+    std::string queuedHandleFault() const;
+    void checkBookkeeping(const char* after) const;
 
     Time time_;
     Log log_;
@@ -232,6 +266,10 @@ private:
     int buildDepth_ = 0;
     std::uint64_t nextSequence_ = 1;
     int passDepth_ = 0;  // >0 while iterating components_
+    // Bumped by every change to the bookkeeping (objects, components, activation, parents, the
+    // queues); the checks run again only after a change, so steady frames cost them nothing.
+    std::uint64_t changes_ = 0;
+    mutable std::uint64_t checkedChanges_ = ~std::uint64_t{0};
 
     SceneSource* sceneSource_ = nullptr;
     std::vector<std::string> buildList_;

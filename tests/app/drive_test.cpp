@@ -3,8 +3,8 @@
 
 #include <sstream>
 
-#include "app/Scenario.h"
-#include "app/ScenarioRun.h"
+#include "scenario/Scenario.h"
+#include "scenario/ScenarioRun.h"
 #include "engine/physics/BulletPhysics.h"
 #include "platform/CharacterMotor.h"
 #include "platform/Physics.h"

@@ -1,11 +1,11 @@
-#include "app/ScenarioRun.h"
+#include "scenario/ScenarioRun.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <sstream>
 
-#include "app/Scenario.h"
+#include "scenario/Scenario.h"
 #include "platform/Audio.h"
 #include "platform/Button.h"
 #include "platform/Image.h"

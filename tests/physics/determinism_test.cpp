@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "PhysicsFixture.h"
-#include "engine/physics/ScenarioVerbs.h"
+#include "scenario/BodyControls.h"
 
 namespace mb::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
-#include "engine/physics/ScenarioVerbs.h"
+#include "scenario/BodyControls.h"
 
 namespace mb::test {
 namespace {

@@ -111,4 +111,7 @@ struct BodyRecord {
     ~BodyRecord();
 };
 
+// Whether the body has a character motor that is running (it moves the body instead of Bullet).
+bool motorLive(const BodyRecord& b);
+
 }  // namespace mb::bullet

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/Scenario.h"
+#include "scenario/Scenario.h"
 #include "platform/Math.h"
 
 namespace mb {

@@ -1,12 +1,12 @@
-#include "app/ScenarioAutopilot.h"
+#include "scenario/ScenarioAutopilot.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
-#include "app/Numbers.h"
-#include "app/ScenarioAutopilotHands.h"
-#include "app/ScenarioRun.h"
+#include "platform/Numbers.h"
+#include "scenario/ScenarioAutopilotHands.h"
+#include "scenario/ScenarioRun.h"
 #include "level/levelmanager.h"
 #include "platform/Button.h"
 #include "platform/CharacterMotor.h"

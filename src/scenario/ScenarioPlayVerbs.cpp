@@ -1,11 +1,11 @@
-#include "app/ScenarioPlayVerbs.h"
+#include "scenario/ScenarioPlayVerbs.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
-#include "app/Numbers.h"
-#include "app/ScenarioRun.h"
+#include "platform/Numbers.h"
+#include "scenario/ScenarioRun.h"
 #include "platform/CharacterMotor.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"

@@ -1,4 +1,4 @@
-#include "app/ScenarioRun.h"
+#include "scenario/ScenarioRun.h"
 
 #include <exception>
 #include <ostream>

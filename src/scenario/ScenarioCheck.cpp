@@ -1,8 +1,8 @@
-#include "app/ScenarioCheck.h"
+#include "scenario/ScenarioCheck.h"
 
 #include <cmath>
 
-#include "app/Numbers.h"
+#include "platform/Numbers.h"
 #include "platform/Printable.h"
 
 namespace mb {

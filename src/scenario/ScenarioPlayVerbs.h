@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Scenario.h"
-#include "app/ScenarioCheck.h"
+#include "scenario/Scenario.h"
+#include "scenario/ScenarioCheck.h"
 
 namespace mb {
 

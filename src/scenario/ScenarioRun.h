@@ -9,17 +9,14 @@
 #include <memory>
 #include <string>
 
-#include "app/Scenario.h"
+#include "scenario/Scenario.h"
+#include "scenario/ScenarioFile.h"
 
 namespace mb {
 
 class GameObject;
 class HumanHands;
 class World;
-
-// Finds an object of the loaded scene by its scene data id ("truck_a/cab"); null when none.
-// Empty when the scene source keeps no ids.
-using ObjectIds = std::function<GameObject*(const std::string& id)>;
 
 class ScenarioRun {
 public:
@@ -64,12 +61,6 @@ struct ScenarioReport {
     int stoppedAtLine = 0;  // the line of the error that stopped the run, 0 when none
     int logErrors = 0;      // error lines of the log that no line of the file allows
     bool passed() const { return failures == 0 && stoppedAtLine == 0 && logErrors == 0; }
-};
-
-// What a run tells the one who runs it.
-struct ScenarioHooks {
-    // Before a step that changes the world other than through the player's input.
-    std::function<void()> outsideChange;
 };
 
 // Prints the lines that could not be read, as "file:line: problem", and a FAIL line.

@@ -1,4 +1,4 @@
-#include "engine/physics/ScenarioVerbs.h"
+#include "scenario/BodyControls.h"
 
 #include <cmath>
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Scenario.h"
+#include "scenario/Scenario.h"
 
 namespace mb {
 

@@ -1,9 +1,9 @@
-#include "app/ScenarioInputVerbs.h"
+#include "scenario/ScenarioInputVerbs.h"
 
 #include <cmath>
 
-#include "app/Numbers.h"
-#include "app/ScenarioRun.h"
+#include "platform/Numbers.h"
+#include "scenario/ScenarioRun.h"
 #include "platform/Input.h"
 #include "platform/Printable.h"
 #include "platform/World.h"

@@ -1,8 +1,8 @@
-#include "app/ScenarioAutopilotHands.h"
+#include "scenario/ScenarioAutopilotHands.h"
 
 #include <cmath>
 
-#include "app/ScenarioRun.h"
+#include "scenario/ScenarioRun.h"
 #include "platform/Input.h"
 #include "platform/World.h"
 
