@@ -6,6 +6,7 @@
 #include "platform/Printable.h"
 #include "scenario/BodyVerbs.h"
 #include "scenario/ExpectVerbs.h"
+#include "scenario/FlightVerbs.h"
 #include "scenario/Scenario.h"
 #include "scenario/ScenarioAutopilot.h"
 #include "scenario/ScenarioInputVerbs.h"
@@ -51,6 +52,9 @@ const std::map<std::string, VerbParse>& verbs() {
         {"mouse", verbMouse},
         {"input", verbInputAction},
         {"stick", verbInputStick},
+        {"flyto", verbFlyto},
+        {"landat", verbLandat},
+        {"airattack", verbAirattack},
     };
     return table;
 }
