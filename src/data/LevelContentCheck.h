@@ -8,6 +8,8 @@
 //   any number. A set-up with nothing under it is a level still to be built and is left alone.
 // - A level's start marker must not stand inside a solid box collider of the city or of that
 //   level (tested a metre above the marker, where the robot's body is).
+// - A levelplane zone (where the aircraft is parked) must not lie buried in solid box colliders of
+//   the city or of its level: the aircraft could never get into it. Reported on the level's file.
 
 #include <string>
 #include <vector>
