@@ -1,5 +1,6 @@
 #include "play/FormButtons.h"
 
+#include "kit/PlayerController.h"
 #include "level/levelmanager.h"
 #include "platform/Reflection.h"
 #include "platform/World.h"
@@ -9,7 +10,8 @@ namespace mb {
 
 void FormButtons::update() {
     const VehicleUser* user = vehicleUser.get();
-    const bool driving = user && user->driving();
+    // At the wheel of a vehicle or at the controls of an aircraft.
+    const bool driving = user && (user->driving() || PlayerController::flying(world()));
     if (!driving) {
         for (const Ref<GameObject>& set : hidden_)
             if (GameObject* o = set.get()) o->setActive(true);
