@@ -7,7 +7,8 @@
 # that says which one, and keeps the last capture to look at.
 #
 #   ./scripts/screenshots.sh          free-play, mission-briefing, menu-main, menu-shop, menu-levels,
-#                                     menu-controls
+#                                     menu-controls, levels/level09 and level10 (start, under way)
+#   ./scripts/screenshots.sh levels   only the levels' pictures
 #
 # Needs build/release (it is brought up to date first), xvfb-run, xdotool and ImageMagick.
 # SHOTS_TIMEOUT sets how long a picture may take to settle (default 40 s).
@@ -142,6 +143,7 @@ click() {  # click WHAT X Y
 
 mkdir -p "$out"
 
+if [ "${1:-}" != levels ]; then
 # Free play in the playground: the robot beside the truck, the green spot and the minimap, once
 # the camera has come to rest behind the robot (then only small far things move: traffic, the
 # spinning marker, the minimap's dots; 2% of the screen).
@@ -174,3 +176,33 @@ stop
 "$game" --memory-prefs --window-size "$size" --frames 120 --press accept --press settingsbutton \
   --press controls/open --screenshot "$out/menu-controls.png" >/dev/null
 echo "screenshot: $out/menu-controls.png"
+fi
+
+# Levels 9 and 10: the briefing at the start (once the statement is typed), and the flight and the
+# air fight under way. Those come from the level's own playthrough (tests/levels/: the player's
+# inputs only), recorded headless and played back in the window in real time; the picture is taken
+# SECONDS into the playback, without the playback's status line at the bottom.
+mkdir -p "$out/levels" "$work/levels"
+underway() {  # underway LEVEL SECONDS
+  local level=$1 seconds=$2 rec="$work/level$1.mbreplay" log="$work/level$1-replay.log"
+  "$game" scenario --record "$rec" "tests/levels/level$level.txt" >"$work/level$level.txt.log" 2>&1 ||
+    fail "level $level: its playthrough failed (its output: $work/level$level.txt.log)"
+  "$game" --replay "$rec" --window-size "$size" >"$log" 2>&1 &
+  game_pid=$!
+  window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -1) || true
+  [ -n "$window" ] || fail "level $level: the playback's window did not open within 60 s (its log: $log)"
+  sleep "$seconds"
+  running "level $level under way"
+  import -window root "$work/level$level-underway.png"
+  convert "$work/level$level-underway.png" -crop 1280x690+0+0 +repage "$out/levels/level${level}_underway.png"
+  echo "screenshot: $out/levels/level${level}_underway.png"
+  stop
+}
+for level in 09 10; do
+  prefs "$work/level$level.db" PP=1 unlockedlevels=$((10#$level)) selectedlevel=$((10#$level))
+  start gameplay "$work/level$level.db"
+  settle "levels/level${level}_start.png" text:900x140+190+220
+  stop
+done
+underway 09 26
+underway 10 30
