@@ -194,7 +194,7 @@ underway() {  # underway LEVEL SECONDS
   sleep "$seconds"
   running "level $level under way"
   import -window root "$work/level$level-underway.png"
-  convert "$work/level$level-underway.png" -crop 1280x690+0+0 +repage "$out/levels/level${level}_underway.png"
+  convert "$work/level$level-underway.png" -crop 1280x676+0+0 +repage "$out/levels/level${level}_underway.png"
   echo "screenshot: $out/levels/level${level}_underway.png"
   stop
 }
