@@ -7,8 +7,9 @@
 # that says which one, and keeps the last capture to look at.
 #
 #   ./scripts/screenshots.sh          free-play, mission-briefing, menu-main, menu-shop, menu-levels,
-#                                     menu-controls, levels/level09 and level10 (start, under way)
-#   ./scripts/screenshots.sh levels   only the levels' pictures
+#                                     menu-controls, and levels/ for levels 7 to 10 (their briefing,
+#                                     and a fight or a flight under way)
+#   ./scripts/screenshots.sh levels   only the level pictures
 #
 # Needs build/release (it is brought up to date first), xvfb-run, xdotool and ImageMagick.
 # SHOTS_TIMEOUT sets how long a picture may take to settle (default 40 s).
@@ -141,9 +142,83 @@ click() {  # click WHAT X Y
   done
 }
 
-mkdir -p "$out"
+mkdir -p "$out" "$out/levels"
 
-if [ "${1:-}" != levels ]; then
+# Holds the keys (xdotool names) for that many seconds, together, as a player's fingers do.
+keys() {  # keys SECONDS KEY...
+  local seconds=$1; shift
+  running "the keys $*"
+  xdotool keydown --window "$window" "$@"; sleep "$seconds"; xdotool keyup --window "$window" "$@"
+}
+
+# A level's pictures: its briefing once the statement is typed (levelNN_start.png), then the
+# mission started with Enter and played with the keys of PLAY (lines of "SECONDS KEY..."; the fire
+# key, Ctrl, held through the last of them), taken as it stands (levelNN_underway.png): a fight does
+# not settle.
+level_pictures() {  # level_pictures N PLAY
+  local n=$1 play=$2 name line
+  name=$(printf 'level%02d' "$n")
+  mkdir -p "$work/levels"
+  prefs "$work/$name.db" PP=1 unlockedlevels="$n" selectedlevel="$n"
+  start gameplay "$work/$name.db"
+  settle "levels/${name}_start.png" text:900x140+190+220
+  xdotool key --window "$window" Return; sleep 0.5
+  while read -r line; do
+    [ -n "$line" ] || continue
+    # shellcheck disable=SC2086
+    keys $line
+  done <<<"$play"
+  running "$name"
+  import -window root "$out/levels/${name}_underway.png"
+  echo "screenshot: $out/levels/${name}_underway.png"
+  stop
+}
+
+# Levels 9 and 10: the briefing as above, and the flight and the air fight under way. Those come
+# from the level's own playthrough (tests/levels/: the player's inputs only), recorded headless and
+# played back in the window in real time; the picture is taken SECONDS into the playback, without
+# the playback's status line at the bottom.
+flight_pictures() {  # flight_pictures N SECONDS
+  local n=$1 seconds=$2 name rec log
+  name=$(printf 'level%02d' "$n")
+  rec="$work/$name.mbreplay" log="$work/$name-replay.log"
+  mkdir -p "$work/levels"
+  prefs "$work/$name.db" PP=1 unlockedlevels="$n" selectedlevel="$n"
+  start gameplay "$work/$name.db"
+  settle "levels/${name}_start.png" text:900x140+190+220
+  stop
+  "$game" scenario --record "$rec" "tests/levels/$name.txt" >"$work/$name.txt.log" 2>&1 ||
+    fail "$name: its playthrough failed (its output: $work/$name.txt.log)"
+  "$game" --replay "$rec" --window-size "$size" >"$log" 2>&1 &
+  game_pid=$!
+  window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -1) || true
+  [ -n "$window" ] || fail "$name: the playback's window did not open within 60 s (its log: $log)"
+  sleep "$seconds"
+  running "$name under way"
+  import -window root "$work/$name-underway.png"
+  convert "$work/$name-underway.png" -crop 1280x676+0+0 +repage "$out/levels/${name}_underway.png"
+  echo "screenshot: $out/levels/${name}_underway.png"
+  stop
+}
+
+# Level 7: across the street to the yard's gate (left, as the robot faces the yard, then straight
+# on), and into the sentries' fire with the machine gun going.
+# Level 8: towards the drop zone as the first pods come down, firing.
+levels_only() {
+  level_pictures 7 "2.6 w a
+5.4 w
+1.2 w ctrl"
+  level_pictures 8 "3 w
+1.5 ctrl"
+  flight_pictures 9 26
+  flight_pictures 10 30
+}
+
+if [ "${1:-}" = levels ]; then
+  levels_only
+  exit 0
+fi
+
 # Free play in the playground: the robot beside the truck, the green spot and the minimap, once
 # the camera has come to rest behind the robot (then only small far things move: traffic, the
 # spinning marker, the minimap's dots; 2% of the screen).
@@ -176,33 +251,5 @@ stop
 "$game" --memory-prefs --window-size "$size" --frames 120 --press accept --press settingsbutton \
   --press controls/open --screenshot "$out/menu-controls.png" >/dev/null
 echo "screenshot: $out/menu-controls.png"
-fi
 
-# Levels 9 and 10: the briefing at the start (once the statement is typed), and the flight and the
-# air fight under way. Those come from the level's own playthrough (tests/levels/: the player's
-# inputs only), recorded headless and played back in the window in real time; the picture is taken
-# SECONDS into the playback, without the playback's status line at the bottom.
-mkdir -p "$out/levels" "$work/levels"
-underway() {  # underway LEVEL SECONDS
-  local level=$1 seconds=$2 rec="$work/level$1.mbreplay" log="$work/level$1-replay.log"
-  "$game" scenario --record "$rec" "tests/levels/level$level.txt" >"$work/level$level.txt.log" 2>&1 ||
-    fail "level $level: its playthrough failed (its output: $work/level$level.txt.log)"
-  "$game" --replay "$rec" --window-size "$size" >"$log" 2>&1 &
-  game_pid=$!
-  window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -1) || true
-  [ -n "$window" ] || fail "level $level: the playback's window did not open within 60 s (its log: $log)"
-  sleep "$seconds"
-  running "level $level under way"
-  import -window root "$work/level$level-underway.png"
-  convert "$work/level$level-underway.png" -crop 1280x676+0+0 +repage "$out/levels/level${level}_underway.png"
-  echo "screenshot: $out/levels/level${level}_underway.png"
-  stop
-}
-for level in 09 10; do
-  prefs "$work/level$level.db" PP=1 unlockedlevels=$((10#$level)) selectedlevel=$((10#$level))
-  start gameplay "$work/level$level.db"
-  settle "levels/level${level}_start.png" text:900x140+190+220
-  stop
-done
-underway 09 26
-underway 10 30
+levels_only

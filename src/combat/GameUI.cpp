@@ -18,7 +18,7 @@ void show(const Ref<GameObject>& o, bool on) {
 }  // namespace
 
 void GameUI::findPlayer() {
-    play = PlayerController::current(world());
+    play = world().findFirst<PlayerController>();
     weapon = play ? play->gameObject().getComponent<WeaponController>() : nullptr;
 }
 
@@ -38,8 +38,7 @@ void GameUI::onGUI() {
 
 void GameUI::playing() {
     Gui& gui = world().gui();
-    // Lost (destroyed, or its form or aircraft left): the controller in use now.
-    if (!play || !play->isActiveAndEnabled()) {
+    if (!play) {
         findPlayer();
         return;
     }

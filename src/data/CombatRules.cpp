@@ -27,7 +27,10 @@ void addCombatRules(CheckRules& rules) {
     rules.add("enemywatch", [](const CheckedComponent& c, const CheckContext& ctx) {
         if (!c.object().has("WeaponController"))
             c.error("", on(c) + ": a sentry needs a WeaponController on its object to fire");
-        if (!ctx.scene) return;  // a prefab's instances give the watched objects
+        // A prefab's instances give the watched objects; a sentry inside a level or prefab instance
+        // gets them from the scene's overrides, which the built scene's check (EnemyContentCheck.h)
+        // sees, naming the level file.
+        if (!ctx.scene || c.object().id.find('/') != std::string::npos) return;
         const std::size_t n = c.listSize("target");
         if (n < 3)
             c.error("target", "enemywatch.target: the sentry watches entries 0, 1 and 2, found " + std::to_string(n) +

@@ -1,9 +1,8 @@
 #include "data/LevelContentCheck.h"
 
 #include <cmath>
-#include <filesystem>
 
-#include "data/LevelFiles.h"
+#include "data/EnemyContentCheck.h"
 #include "data/PlaySceneLevels.h"
 #include "platform/Physics.h"
 #include "platform/Reflection.h"
@@ -15,20 +14,16 @@ namespace {
 // What the mission set-up can deliver; -1: any number. `empty` when nothing is under it.
 int deliverable(GameObject& setUp, bool& empty) {
     int count = 0;
-    bool unlimited = false;
     empty = setUp.transform().childCount() == 0;
     std::vector<Transform*> todo{&setUp.transform()};
     while (!todo.empty()) {
         Transform* t = todo.back();
         todo.pop_back();
-        GameObject& o = t->gameObject();
-        if (isObjectiveZone(o)) ++count;
-        const std::string& tag = o.tag();
-        if (hasComponentNamed(o, "DamageManager") && tag != "traffic" && tag != "player" && tag != "Player") ++count;
-        if (hasComponentNamed(o, "Spawner")) unlimited = true;
+        if (isObjectiveZone(t->gameObject())) ++count;
         for (Transform* c : t->children()) todo.push_back(c);
     }
-    return unlimited ? -1 : count;
+    const EnemyDelivery enemies = enemyDelivery(setUp);
+    return enemies.unlimited ? -1 : count + enemies.count;
 }
 
 bool inside(const BoxCollider& box, Vec3 point) {
@@ -63,8 +58,8 @@ const BoxCollider* around(const BoxCollider& zone, const std::vector<BoxCollider
 }  // namespace
 
 std::vector<Diagnostic> checkLevelContent(World& world, const std::string& file) {
-    std::vector<Diagnostic> out;
     const PlaySceneLevels scene = PlaySceneLevels::read(world);
+    std::vector<Diagnostic> out = checkEnemies(world, file, scene);
     if (!scene.manager) return out;
     auto problem = [&](std::string message) { out.push_back(sceneProblem(file, std::move(message))); };
     const std::vector<GameObject*>& levels = scene.levels;
@@ -79,7 +74,6 @@ std::vector<Diagnostic> checkLevelContent(World& world, const std::string& file)
             if (b->isTrigger && hasComponentNamed(o, "levelplane")) landings.push_back(b);
         }
     });
-    const std::filesystem::path assets = std::filesystem::path(file).parent_path().parent_path();
 
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const std::string level = "level " + std::to_string(i + 1);
@@ -87,9 +81,11 @@ std::vector<Diagnostic> checkLevelContent(World& world, const std::string& file)
             bool empty = false;
             int can = deliverable(*levels[i], empty);
             if (!empty && can >= 0 && targets[i] > can)
-                problem("levelmanager.targets: " + level + " counts " + std::to_string(targets[i]) +
-                        " targets, but its mission set-up \"" + levels[i]->name() + "\" can deliver only " +
-                        std::to_string(can) + " (one per objective zone and enemy)");
+                problem("levelmanager.targets: " + level + " (" + levelFileOf(file, static_cast<int>(i)) + ") counts " +
+                        std::to_string(targets[i]) + " targets, but its mission set-up \"" + levels[i]->name() +
+                        "\" can deliver only " + std::to_string(can) +
+                        " (one per objective zone and enemy that can be destroyed; a spawner whose copies can "
+                        "be destroyed, any number)");
         }
         for (BoxCollider* zone : landings) {
             if (scene.levelOf(zone->gameObject()) != static_cast<int>(i)) continue;
@@ -102,7 +98,7 @@ std::vector<Diagnostic> checkLevelContent(World& world, const std::string& file)
             }
             if (!buried(*zone, walls)) continue;
             const BoxCollider* wall = around(*zone, walls);
-            Diagnostic d = sceneProblem((assets / prefabFile(levelPrefabName(static_cast<int>(i) + 1))).string(),
+            Diagnostic d = sceneProblem(levelFileOf(file, static_cast<int>(i)),
                                         "levelplane: the zone \"" + zone->gameObject().name() + "\" of " + level +
                                             " lies inside the solid collider of \"" +
                                             (wall ? wall->gameObject().name() : std::string("?")) +

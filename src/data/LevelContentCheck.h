@@ -4,8 +4,11 @@
 //
 // - A level's target count must not be more than its set-up can deliver: one per objective zone
 //   (level1, level2, levelplane, CarDetection2, truckDetection, CarDetection, CarDetection1) and one
-//   per enemy (a DamageManager not tagged "traffic", "player" or "Player"); a Spawner delivers
-//   any number. A set-up with nothing under it is a level still to be built and is left alone.
+//   per enemy (a DamageManager not tagged "traffic", "player" or "Player"); a Spawner whose
+//   template can be destroyed delivers any number. A set-up with nothing under it is a level still
+//   to be built and is left alone. The problem names the level's file.
+// - The enemies' own checks (EnemyContentCheck.h): no enemy without health, no sentry without the
+//   objects it watches.
 // - A level's start marker must not stand inside a solid box collider of the city or of that
 //   level (tested a metre above the marker, where the robot's body is).
 // - A levelplane zone (where the aircraft is parked) must not lie buried in solid box colliders of

@@ -47,13 +47,6 @@ PlayerController* PlayerController::flying(World& world) {
     return nullptr;
 }
 
-PlayerController* PlayerController::current(World& world) {
-    if (PlayerController* p = flying(world)) return p;
-    for (PlayerController* p : world.findAll<PlayerController>())
-        if (p->enabled()) return p;
-    return nullptr;
-}
-
 void PlayerController::reflect(TypeBuilder<PlayerController>& t) {
     t.field("Active", &PlayerController::Active)
         .field("AimCamera", &PlayerController::AimCamera)

@@ -27,8 +27,6 @@ public:
     // The controller of the aircraft the player flies now (switched on, on an active object whose
     // flight controller is on), if any.
     static PlayerController* flying(World& world);
-    // The player's controller in use: the flown aircraft's, else the first one switched on.
-    static PlayerController* current(World& world);
 
 private:
     void fly();

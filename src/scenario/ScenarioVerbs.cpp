@@ -5,6 +5,7 @@
 
 #include "platform/Printable.h"
 #include "scenario/BodyVerbs.h"
+#include "scenario/CombatVerbs.h"
 #include "scenario/ExpectVerbs.h"
 #include "scenario/FlightVerbs.h"
 #include "scenario/Scenario.h"
@@ -71,6 +72,7 @@ bool parseScenarioStep(const std::vector<ScenarioWord>& words, ScenarioStep& ste
         bool autopilot = false;
         Words rest(words.begin() + 1, words.end());
         bool ok = parseAutopilotStep(words[0].text, rest, step, error, autopilot);
+        if (!autopilot) ok = parseCombatStep(words[0].text, rest, step, error, autopilot);
         if (autopilot) {
             if (!ok) error = words[0].text + ": " + error;
             return ok;
@@ -81,6 +83,7 @@ bool parseScenarioStep(const std::vector<ScenarioWord>& words, ScenarioStep& ste
         std::string names;
         for (const auto& [n, f] : table) names += (names.empty() ? "" : ", ") + n;
         for (const std::string& n : autopilotVerbs()) names += ", " + n;
+        for (const std::string& n : combatVerbs()) names += ", " + n;
         error = "unknown command " + quotedText(words[0].text) + " (commands: " + names + ")";
         return false;
     }

@@ -128,7 +128,7 @@ TEST(ScenarioFile, NamesEachBadLineAndWhatIsWrong) {
         const char* error;
     };
     const Case cases[] = {
-        {"hop 3", "unknown command \"hop\" (commands: activate, allow, call,"},
+        {"hop 3", "unknown command \"hop\" (commands: activate, a"},
         {"\"frames\" 3", "unknown command \"frames\""},
         {"frames", "frames: usage: frames N"},
         {"frames 1 2", "frames: usage: frames N"},
@@ -224,38 +224,62 @@ TEST(ScenarioFile, NamesEachBadLineAndWhatIsWrong) {
 
 // Every count and duration has a maximum, so that no number in a file can hang a run or pass
 // without running (a duration too large to round to a frame count ran nothing).
-TEST(ScenarioFile, CountsAndDurationsHaveAMaximum) {
-    struct Case {
-        const char* line;
-        const char* error;  // nullptr: the line is read
-    };
-    const Case cases[] = {
-        {"frames 1000000", nullptr},
-        {"frames 1000001", "the number of frames must be a whole number from 0 to 1000000"},
-        {"frames 9223372036854775807", "from 0 to 1000000"},
-        {"frames 99999999999999999999", "must be a whole number"},
-        {"steps 500000", nullptr},
-        {"steps 500001", "the number of steps must be a whole number from 0 to 500000"},
-        {"trigger stay @zone @truck 500001", "from 1 to 500000"},
-        {"seconds 10000", nullptr},
-        {"seconds 10000.5", "the seconds must be from 0 to 10000"},
-        {"drive @truck 1 0 0 1e300", "drive: the seconds must be from 0 to 10000"},
-        {"drive @truck 1 0 0 1e15", "from 0 to 10000"},
-        {"walk @robot 1 0 0 1e15", "walk: the seconds must be from 0 to 10000"},
-        {"timescale 100", nullptr},
-        {"timescale 1e20", "timescale: the time scale must be from 0 to 100, not \"1e20\""},
-        {"timescale 100.5", "from 0 to 100"},
-    };
-    for (const Case& c : cases) {
-        Scenario s = parseScenario(std::string(c.line) + "\n", "bounds.txt");
+// Lines and what reading each says: nullptr when the line is read, else a part of its error.
+struct LineCase {
+    const char* line;
+    const char* error;
+};
+
+void expectReadAsSaid(const std::vector<LineCase>& cases, const char* file) {
+    for (const LineCase& c : cases) {
+        Scenario s = parseScenario(std::string(c.line) + "\n", file);
         if (!c.error) {
             EXPECT_TRUE(s.problems.empty()) << c.line << ": " << s.problems[0].message;
             continue;
         }
         ASSERT_EQ(s.problems.size(), 1u) << c.line;
-        EXPECT_NE(s.problems[0].message.find(c.error), std::string::npos)
-            << c.line << "\n  error: " << s.problems[0].message;
+        EXPECT_NE(s.problems[0].message.find(c.error), std::string::npos) << c.line << "\n  error: " << s.problems[0].message;
     }
+}
+
+// The fighting verbs read their words as the other autopilot verbs do: one object, or "next".
+TEST(ScenarioFile, TheFightingVerbsSayHowTheyAreWritten) {
+    expectReadAsSaid({{"attack @level7/sentry", nullptr},
+                      {"attack", "attack: usage: attack OBJECT"},
+                      {"attack @a @b", "attack: usage: attack OBJECT"},
+                      {"aim \"Gun Sentry\"", nullptr},
+                      {"aim", "aim: usage: aim OBJECT"},
+                      {"weapon next", nullptr},
+                      {"weapon", "weapon: usage: weapon next"},
+                      {"weapon previous", "weapon: usage: weapon next"},
+                      {"fire 1.5", nullptr},
+                      {"fire", "fire: usage: fire SECONDS"}},
+                     "fight.txt");
+}
+
+TEST(ScenarioFile, CountsAndDurationsHaveAMaximum) {
+    expectReadAsSaid({
+                         {"frames 1000000", nullptr},
+                         {"frames 1000001", "the number of frames must be a whole number from 0 to 1000000"},
+                         {"frames 9223372036854775807", "from 0 to 1000000"},
+                         {"frames 99999999999999999999", "must be a whole number"},
+                         {"steps 500000", nullptr},
+                         {"steps 500001", "the number of steps must be a whole number from 0 to 500000"},
+                         {"trigger stay @zone @truck 500001", "from 1 to 500000"},
+                         {"seconds 10000", nullptr},
+                         {"seconds 10000.5", "the seconds must be from 0 to 10000"},
+                         {"drive @truck 1 0 0 1e300", "drive: the seconds must be from 0 to 10000"},
+                         {"drive @truck 1 0 0 1e15", "from 0 to 10000"},
+                         {"walk @robot 1 0 0 1e15", "walk: the seconds must be from 0 to 10000"},
+                         {"timescale 100", nullptr},
+                         {"timescale 1e20", "timescale: the time scale must be from 0 to 100, not \"1e20\""},
+                         {"timescale 100.5", "from 0 to 100"},
+                         {"fire 10000", nullptr},
+                         {"fire 10000.5", "fire: usage: fire SECONDS"},
+                         {"fire 0", "fire: usage: fire SECONDS"},
+                         {"fire \"2\"", "fire: usage: fire SECONDS"},
+                     },
+                     "bounds.txt");
 }
 
 // A bad number of 10 MB was echoed whole in its error.
@@ -265,7 +289,10 @@ TEST(ScenarioFile, ABadValueIsEchoedAsAShortExcerpt) {
                                    "expect timescale " + huge + " 1", huge + "\tframes 1"}) {
         Scenario s = parseScenario(line + "\n", "huge.txt");
         ASSERT_EQ(s.problems.size(), 1u) << line.substr(0, 40);
-        const std::string& message = s.problems[0].message;
+        // The list of commands that follows an unknown one grows with the language: the echo is what
+        // must stay short.
+        const std::string& full = s.problems[0].message;
+        const std::string message = full.substr(0, full.find(" (commands: "));
         EXPECT_LT(message.size(), 400u) << message.substr(0, 400);
         EXPECT_NE(message.find("7777777777... (10000"), std::string::npos) << message.substr(0, 400);
     }

@@ -30,7 +30,8 @@ TEST(LevelPlaythroughs, EveryLevelHasItsFilesTheLosingOnesAndTheHumanOnes) {
     for (const fs::path& f : playthroughs()) names.push_back(f.stem().string());
     for (const char* want : {"level01", "level02", "level03", "level04", "level05", "level06", "level09", "level10", "level01_timeout",
                              "level05_water", "level01_human", "level02_human", "level03_human", "level04_human",
-                             "level05_human", "level06_human"})
+                             "level05_human", "level06_human", "level07", "level08", "level07_sentry_death",
+                             "level07_human", "level08_human"})
         EXPECT_NE(std::find(names.begin(), names.end(), want), names.end()) << want;
 }
 

@@ -109,11 +109,28 @@ TEST_F(MissionGoalScene, EveryLevelStartsWithTheVehicleToTake) {
     }
 }
 
-// Levels 7 to 12 have nothing to do yet: the beacon and the markers stay hidden, nothing fails.
+// The destroy levels: the beacon stands over the nearest enemy (level 8: over the drop zone's
+// copies once they have come down), marked on the minimap.
+TEST_F(MissionGoalScene, ADestroyLevelMarksTheNearestEnemy) {
+    for (int level : {7, 8}) {
+        SCOPED_TRACE(level);
+        load(level);
+        seconds(0.5f);
+        ASSERT_NE(beacon->shownTarget(), nullptr);
+        EXPECT_EQ(beacon->kind, GoalKind::Enemy);
+        EXPECT_TRUE(beacon->target->transform().isChildOf(levelRoot(level)->transform()));
+        EXPECT_TRUE(beacon->column->activeSelf());
+        EXPECT_EQ(world.log().errorCount(), 0u);
+    }
+}
+
+// A level still to be built (its mission set-up empty) has nothing to do: the beacon and the
+// markers stay hidden, nothing fails.
 TEST_F(MissionGoalScene, ALevelWithNothingToDoShowsNoBeacon) {
     for (int level = 7; level <= library->levelCount(); ++level) {
         SCOPED_TRACE(level);
         load(level);
+        if (levelRoot(level)->transform().childCount() > 0) continue;
         seconds(0.5f);
         EXPECT_EQ(goal->goal(), nullptr);
         EXPECT_FALSE(beacon->column->activeSelf());
