@@ -210,7 +210,7 @@ levels_only() {
 1.2 w ctrl"
   level_pictures 8 "3 w
 1.5 ctrl"
-  flight_pictures 9 26
+  flight_pictures 9 31
   flight_pictures 10 30
 }
 

@@ -1,6 +1,7 @@
 #include "kit/PlayerController.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "kit/ShotRay.h"
 #include "kit/WeaponController.h"
@@ -40,7 +41,9 @@ void PlayerController::fly() {
 }
 
 PlayerController* PlayerController::flying(World& world) {
-    for (PlayerController* p : world.findAll<PlayerController>()) {
+    static std::vector<PlayerController*> found;  // kept between looks: a look allocates nothing
+    world.findAll(found);
+    for (PlayerController* p : found) {
         const FlightController* flight = p->gameObject().getComponent<FlightController>();
         if (p->enabled() && flight && flight->enabled()) return p;
     }

@@ -1,5 +1,7 @@
 #include "play/Cockpit.h"
 
+#include <vector>
+
 #include "kit/PlayerController.h"
 #include "platform/FlightController.h"
 #include "platform/Input.h"
@@ -20,10 +22,29 @@ bool Cockpit::inReach(const VehicleUser& user) const {
     return distanceToBody(gameObject(), p->transform().position()) <= reach;
 }
 
+namespace {
+// The scene's cockpits at the last look, kept between looks: a look allocates nothing.
+std::vector<Cockpit*>& cockpits(World& world) {
+    static std::vector<Cockpit*> found;
+    world.findAll(found);
+    return found;
+}
+}  // namespace
+
 Cockpit* Cockpit::near(World& world, const VehicleUser& user) {
-    for (Cockpit* c : world.findAll<Cockpit>())
+    for (Cockpit* c : cockpits(world))
         if (c->inReach(user)) return c;
     return nullptr;
+}
+
+Ref<Cockpit>& Cockpit::boarded() {
+    static Ref<Cockpit> last;  // a handle: a scene load that destroys it leaves it absent
+    return last;
+}
+
+Cockpit* Cockpit::occupied(World&) {
+    Cockpit* c = boarded().get();
+    return c && c->flown_ ? c : nullptr;
 }
 
 bool Cockpit::board() {
@@ -31,6 +52,7 @@ bool Cockpit::board() {
     if (!user || !inReach(*user)) return false;
     GameObject* p = user->player.get();
     flown_ = true;
+    boarded() = this;
     p->setActive(false);
     if (FlightController* flight = gameObject().getComponent<FlightController>()) flight->setEnabled(true);
     if (PlayerController* pilot = gameObject().getComponent<PlayerController>()) pilot->setEnabled(true);

@@ -35,8 +35,11 @@ public:
 
     // The aircraft within reach of the player of `user`, if any.
     static Cockpit* near(World& world, const VehicleUser& user);
+    // The aircraft the player sits in (flying, or held by a parking zone), if any.
+    static Cockpit* occupied(World& world);
 
 private:
+    static Ref<Cockpit>& boarded();  // the last one the player got into
     bool flown_ = false;
 };
 

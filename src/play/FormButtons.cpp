@@ -1,9 +1,9 @@
 #include "play/FormButtons.h"
 
-#include "kit/PlayerController.h"
 #include "level/levelmanager.h"
 #include "platform/Reflection.h"
 #include "platform/World.h"
+#include "play/Cockpit.h"
 #include "play/VehicleUser.h"
 
 namespace mb {
@@ -11,7 +11,7 @@ namespace mb {
 void FormButtons::update() {
     const VehicleUser* user = vehicleUser.get();
     // At the wheel of a vehicle or at the controls of an aircraft.
-    const bool driving = user && (user->driving() || PlayerController::flying(world()));
+    const bool driving = user && (user->driving() || Cockpit::occupied(world()));
     if (!driving) {
         for (const Ref<GameObject>& set : hidden_)
             if (GameObject* o = set.get()) o->setActive(true);

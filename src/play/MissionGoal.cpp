@@ -12,7 +12,6 @@
 #include "objectives/CarDetection2.h"
 #include "objectives/level1.h"
 #include "objectives/level2.h"
-#include "kit/PlayerController.h"
 #include "play/Cockpit.h"
 #include "objectives/levelplane.h"
 #include "objectives/truckDetection.h"
@@ -78,7 +77,7 @@ void walk(GameObject& o, const std::function<void(GameObject&)>& f) {
 GameObject* MissionGoal::controlled() const {
     if (VehicleUser* u = vehicleUser.get())
         if (VehicleController* v = u->vehicle()) return &v->gameObject();
-    if (PlayerController* pilot = PlayerController::flying(world())) return &pilot->gameObject();
+    if (Cockpit* seat = Cockpit::occupied(world())) return &seat->gameObject();  // flying, or held by a zone
     if (levelmanager* lm = levelmanager::instance.get()) {
         for (const Ref<GameObject>& form : lm->players)
             if (GameObject* o = form.get(); shown(o)) return o;
@@ -182,7 +181,7 @@ void MissionGoal::refresh() {
     // The level's aircraft, while the player is on foot and nobody flies it: its fight (or its
     // flight) starts by taking it.
     aircraft_.clear();
-    if (level && !PlayerController::flying(world()))
+    if (level && !Cockpit::occupied(world()))
         for (const Ref<Cockpit>& c : cockpits_)
             if (Cockpit* cockpit = c.get(); cockpit && !cockpit->flown() && shown(&cockpit->gameObject()))
                 aircraft_.push_back(&cockpit->gameObject());
