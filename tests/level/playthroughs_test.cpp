@@ -37,7 +37,9 @@ TEST(LevelPlaythroughs, EveryLevelHasItsFilesTheLosingOnesAndTheHumanOnes) {
 
 // One test per file, so that each runs (and is timed) on its own. Each run is recorded as it goes
 // and the recording replayed: the world's hashes must match all the way. A recording that fails is
-// kept for a look (morphbot --replay FILE).
+// kept for a look (morphbot --replay FILE). Under the sanitizers the files play and record but are
+// not replayed: the replay would run the same code again at the sanitizers' pace, and the release
+// run replays every one.
 class LevelPlaythrough : public ::testing::TestWithParam<fs::path> {};
 
 TEST_P(LevelPlaythrough, PassesAndItsRecordingReplaysExactly) {
@@ -46,6 +48,10 @@ TEST_P(LevelPlaythrough, PassesAndItsRecordingReplaysExactly) {
     const fs::path recording = folder / (GetParam().stem().string() + "-" + std::to_string(::getpid()) + ".mbreplay");
     ScenarioFileRun run = runShippedScenario(GetParam(), recording);
     ASSERT_EQ(run.status, 0) << run.output;
+#ifdef MB_TESTS_UNDER_SANITIZERS
+    fs::remove(recording);
+    return;
+#endif
 
     rerestoreRunWideSnapshot();
     ReplayRun replay;
