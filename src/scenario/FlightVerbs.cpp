@@ -13,6 +13,7 @@
 #include "platform/Printable.h"
 #include "platform/World.h"
 #include "play/AutopilotFlight.h"
+#include "play/HumanHands.h"
 #include "scenario/ScenarioAutopilotHands.h"
 #include "scenario/ScenarioRun.h"
 
@@ -53,6 +54,7 @@ std::optional<Flight> flown(ScenarioRun& run, std::string& why) {
     f.controller = f.aircraft->getComponent<FlightController>();
     f.handling.lookPitch = pilot->LookPitch;
     f.handling.lookYaw = pilot->LookYaw;
+    if (const HumanHands* hands = run.hands().get()) f.handling.reaction = hands->reaction;  // late hands steer gently
     return f;
 }
 
