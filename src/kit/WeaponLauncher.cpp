@@ -55,6 +55,22 @@ void WeaponLauncher::update() {
     }
 }
 
+Vec3 WeaponLauncher::shotOrigin(GameObject* owner) const {
+    const Vec3 muzzle = muzzlePosition();
+    const GameObject* body = shooterBody(owner);
+    if (!body) return muzzle;
+    Vec3 base = body->transform().position();
+    base.y = muzzle.y;
+    const Vec3 out = muzzle - base;
+    const float reach = out.length();
+    if (reach < 1e-3f) return muzzle;
+    const Vec3 along = out * (1.0f / reach);
+    // Something solid between the shooter and its muzzle (pressed against a wall): the shot leaves
+    // just before it, so that it meets the wall instead of starting beyond it.
+    if (auto hit = firstHit(world().physics(), base, along, reach, body)) return base + along * std::max(hit->distance - 0.05f, 0.0f);
+    return muzzle;
+}
+
 bool WeaponLauncher::Shoot(Vec3 direction, GameObject* owner) {
     if (!InfinityAmmo && Ammo <= 0) startReload();
     if (!ready()) return false;
@@ -64,7 +80,7 @@ bool WeaponLauncher::Shoot(Vec3 direction, GameObject* owner) {
         const Quat off = Quat::euler(w.random().range(-Spread, Spread), w.random().range(-Spread, Spread), 0.0f);
         dir = (Quat::lookRotation(dir) * off) * Vec3::forward();
     }
-    const Vec3 from = muzzlePosition();
+    const Vec3 from = shotOrigin(owner);
     if (Missile.isSet()) fireProjectile(from, dir, owner);
     else fireRay(from, dir, owner);
 

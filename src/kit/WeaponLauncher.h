@@ -43,6 +43,9 @@ public:
     float ReloadingProcess() const;
     int shotsFired() const { return shots_; }
     Vec3 muzzlePosition() const;
+    // Where a shot of `owner` starts: the muzzle, or, when something solid stands between the
+    // shooter's body and its muzzle, just short of that.
+    Vec3 shotOrigin(GameObject* owner) const;
 
     void update() override;
     static void reflect(TypeBuilder<WeaponLauncher>& t);

@@ -33,6 +33,33 @@ TEST_F(Weapons, AHitScanShotDamagesTheFirstTargetOnceWithTheShooterAsKiller) {
     EXPECT_EQ(gun->Ammo, 29);
 }
 
+// A shooter pressed against a wall, its muzzle poking through it: the shot meets the wall, not
+// what stands beyond it.
+TEST_F(Weapons, AShotFromAMuzzleThroughAWallMeetsTheWall) {
+    GameObject& wall = solidBox(world, "Wall", {0, 0, 0.8f}, {6, 4, 0.4f});
+    HitLog& wallHits = wall.addComponent<HitLog>();
+    GameObject& beyond = solidBox(world, "Beyond", {0, 0, 20});
+    HitLog& beyondHits = beyond.addComponent<HitLog>();
+    WeaponLauncher* gun = nullptr;
+    WeaponController& weapons = shooter(world, {0, 0, 0}, &gun);
+    {
+        World::BuildScope scope(world);
+        GameObject& muzzle = world.createObject("Muzzle", &gun->gameObject());
+        muzzle.transform().setLocalPosition({0, 0, 1.5f});  // past the wall
+        gun->Muzzle = &muzzle;
+    }
+    steps(2);
+    ASSERT_TRUE(weapons.fire());
+    EXPECT_EQ(wallHits.hits.size(), 1u);
+    EXPECT_TRUE(beyondHits.hits.empty());
+
+    // Without the wall the same shot reaches what stands beyond.
+    world.destroy(wall);
+    steps(30);
+    ASSERT_TRUE(weapons.fire());
+    EXPECT_EQ(beyondHits.hits.size(), 1u);
+}
+
 TEST_F(Weapons, AProjectileFliesHitsItsTargetOnceWithTheShooterAsKillerAndIsGone) {
     GameObject& target = solidBox(world, "Target", {0, 1, 30});
     target.addComponent<Rigidbody>().useGravity = false;
