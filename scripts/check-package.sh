@@ -21,6 +21,8 @@ unset MORPHBOT_ASSETS MORPHBOT_PREFS
 cd /
 morphbot --version
 morphbot --headless --frames 60
+# The demo finds its installed scripts: level 1 plays to its end in 2400 frames (40 s of game time).
+morphbot --headless --demo --memory-prefs --frames 2400 | grep -q "^demo: 1 levels played, 0 skipped, 0 stopped"
 morphbot check /usr/share/morphbot/scenes/*.json
 desktop-file-validate /usr/share/applications/org.morphbot.Morphbot.desktop
 appstreamcli validate --no-net /usr/share/metainfo/org.morphbot.Morphbot.metainfo.xml
@@ -28,7 +30,7 @@ grep -q "^License: Expat" /usr/share/doc/morphbot/copyright
 test -s /usr/share/icons/hicolor/256x256/apps/morphbot.png
 test -s /usr/share/icons/hicolor/64x64/apps/morphbot.png
 man_page="$(zcat /usr/share/man/man6/morphbot.6.gz)"
-[[ "$man_page" == *headless* && "$man_page" == *"EXIT STATUS"* && "$man_page" == *MORPHBOT_PREFS* ]]
+[[ "$man_page" == *headless* && "$man_page" == *"EXIT STATUS"* && "$man_page" == *MORPHBOT_PREFS* && "$man_page" == *DEMO* ]]
 
 dpkg -r morphbot
 trap - EXIT

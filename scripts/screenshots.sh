@@ -7,9 +7,12 @@
 # that says which one, and keeps the last capture to look at.
 #
 #   ./scripts/screenshots.sh          free-play, mission-briefing, menu-main, menu-shop, menu-levels,
-#                                     menu-controls, and levels/ for levels 7 to 10 (their briefing,
-#                                     and a fight or a flight under way)
-#   ./scripts/screenshots.sh levels   only the level pictures
+#                                     menu-controls, and levels/ for levels 7 to 12 (their briefing,
+#                                     and the mission, the flight or the fight under way)
+#   ./scripts/screenshots.sh levels [N...]  only the level pictures (of levels N)
+#   ./scripts/screenshots.sh demo     a minute of the demo at its own pace: a capture a second and
+#                                     demo.gif of them all in the work folder (kept), demo-1.png to
+#                                     demo-4.png (at 12, 27, 42 and 60 s) in docs/images
 #
 # Needs build/release (it is brought up to date first), xvfb-run, xdotool and ImageMagick.
 # SHOTS_TIMEOUT sets how long a picture may take to settle (default 40 s).
@@ -204,18 +207,69 @@ flight_pictures() {  # flight_pictures N SECONDS
 # Level 7: across the street to the yard's gate (left, as the robot faces the yard, then straight
 # on), and into the sentries' fire with the machine gun going.
 # Level 8: towards the drop zone as the first pods come down, firing.
-levels_only() {
-  level_pictures 7 "2.6 w a
+# Levels 9 and 10: from their playthroughs (flight_pictures, above).
+# Levels 11 and 12: from the demo (demo_level_pictures, below).
+levels_only() {  # levels_only [N...]: all of them without N
+  local n list=("$@")
+  [ ${#list[@]} -gt 0 ] || list=(7 8 9 10 11 12)
+  for n in "${list[@]}"; do
+    case "$n" in
+      7) level_pictures 7 "2.6 w a
 5.4 w
-1.2 w ctrl"
-  level_pictures 8 "3 w
-1.5 ctrl"
-  flight_pictures 9 31
-  flight_pictures 10 30
+1.2 w ctrl" ;;
+      8) level_pictures 8 "3 w
+1.5 ctrl" ;;
+      9) flight_pictures 9 31 ;;
+      10) flight_pictures 10 30 ;;
+      11) demo_level_pictures 11 1190 ;;  # the beast at the first tank, about to bite; the two others beyond
+      12) demo_level_pictures 12 1000 ;;  # the car rams the burning gate sentry; the yard sentry and the tank beyond
+      *) fail "level $n: no pictures are made of it" ;;
+    esac
+  done
 }
 
+# A level's pictures as the demo plays it: its briefing at the start, once the statement is typed
+# out, and the mission under way: the demo plays the level from the menu (the autopilot, a player's
+# inputs only) and the picture is its frame FRAMES, the same on every run (fixed frames, the run's
+# seed). The window's demo moves on after 20 s of a level: FRAMES stays under 1200.
+demo_level_pictures() {  # demo_level_pictures N FRAMES
+  local n=$1 frames=$2 nn
+  nn=$(printf %02d "$1")
+  mkdir -p "$out/levels" "$work/levels"
+  prefs "$work/level$nn.db" PP=1 unlockedlevels="$n" selectedlevel="$n"
+  start gameplay "$work/level$nn.db"
+  settle "levels/level${nn}_start.png" text:1000x200+140+210
+  stop
+  "$game" --demo --level "$n" --memory-prefs --window-size "$size" --frames "$frames" \
+    --screenshot "$out/levels/level${nn}_underway.png" >/dev/null || fail "level $n: the demo's picture failed"
+  echo "screenshot: $out/levels/level${nn}_underway.png"
+}
+
+
+if [ "${1:-}" = demo ]; then
+  SHOTS_KEEP=1
+  "$game" --demo --memory-prefs --window-size "$size" >"$work/demo.log" 2>&1 &
+  game_pid=$!
+  window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -1) || true
+  [ -n "$window" ] || fail "demo: the game's window did not open within 60 s (its log: $work/demo.log)"
+  begin=$EPOCHREALTIME
+  for i in $(seq 1 60); do
+    # A capture at each whole second from the window's opening.
+    sleep "$(awk -v b="$begin" -v i="$i" -v now="$EPOCHREALTIME" 'BEGIN { d = b + i - now; print (d > 0 ? d : 0) }')"
+    running "demo"
+    import -window root "$work/demo-$(printf %02d "$i").png"
+  done
+  stop
+  convert -delay 100 -resize 640x360 "$work"/demo-??.png "$work/demo.gif"
+  k=1
+  for at in 12 27 42 60; do cp "$work/demo-$at.png" "$out/demo-$k.png"; echo "screenshot: $out/demo-$k.png"; k=$((k + 1)); done
+  echo "screenshots.sh: the minute of the demo is $work/demo.gif, a capture a second in $work/demo-NN.png"
+  exit 0
+fi
+
 if [ "${1:-}" = levels ]; then
-  levels_only
+  shift
+  levels_only "$@"
   exit 0
 fi
 

@@ -85,6 +85,8 @@ int headless(const CommandLine& cl, const std::filesystem::path& assetDir, const
     run.verbose = cl.verbose;
     run.record = cl.record;
     run.env = env;
+    run.demo = cl.demo;
+    run.demoLevel = cl.level.value_or(1);
     return runHeadless(run, out, err);
 }
 
@@ -158,6 +160,8 @@ int runMorphbot(const std::vector<std::string>& args, const AppEnvironment& env,
                 run.windowSize = cl.windowSize;
                 run.verbose = cl.verbose;
                 run.record = cl.record;
+                run.demo = cl.demo;
+                run.demoLevel = cl.level.value_or(1);
                 return runWindowed(run, out, err);
             }
             if (cl.screenshot) {

@@ -62,6 +62,8 @@ private:
             flag(headless_);
         } else if (name == "--scenario") {
             flag(scenarioFlag_);
+        } else if (name == "--demo") {
+            flag(cl_.demo);
         } else if (name == "--memory-prefs") {
             flag(cl_.memoryPrefs);
         } else if (name == "--verbose" || name == "-v") {
@@ -94,6 +96,12 @@ private:
             auto n = parseInteger(*v);
             if (!n || *n < 0) return fail("--frames needs a whole number of 0 or more, not \"" + *v + "\"");
             cl_.frames = *n;
+        } else if (name == "--level") {
+            std::optional<std::string> v;
+            if (!text(name, inlineValue, v)) return;
+            auto n = parseInteger(*v);
+            if (!n || *n < 1 || *n > 1000) return fail("--level needs a level number of 1 or more, not \"" + *v + "\"");
+            cl_.level = static_cast<int>(*n);
         } else if (name == "--seconds") {
             std::optional<std::string> v;
             if (!text(name, inlineValue, v)) return;
@@ -175,6 +183,15 @@ private:
         if (cl_.frames && cl_.seconds) return fail("give --frames or --seconds, not both");
         if (cl_.prefsPath && cl_.memoryPrefs) return fail("give --prefs or --memory-prefs, not both");
 
+        if (cl_.level && !cl_.demo) return fail("--level names the demo's first level: it goes with --demo");
+        if (cl_.demo) {
+            if (word_ || scenarioFlag_ || cl_.replay)
+                return fail("--demo plays the game's levels on its own: it can't be used with a command, --scenario or "
+                            "--replay");
+            if (cl_.scene || !cl_.presses.empty() || cl_.record)
+                return fail("the demo starts on the menu and plays by itself: --scene, --press and --record are not "
+                            "used with --demo");
+        }
         if (cl_.replay) {
             if (word_ || scenarioFlag_ || cl_.record)
                 return fail("--replay plays a recording on its own: it can't be used with a command, --scenario or "
@@ -263,6 +280,12 @@ std::string usageText() {
            "      run without window or sound at 60 frames a second of game time\n"
            "  morphbot --headless --scenario FILE... [COMMON]   (or: morphbot scenario FILE...)\n"
            "      run scenario files; exit 0 when all pass, 1 on a failure, 2 on bad input\n"
+           "  morphbot --demo [--level N] [--frames N | --seconds S] [--screenshot FILE] [--window-size WxH] [COMMON]\n"
+           "      the demo: the autopilot plays 20 s of each level, one after another, from level N (1);\n"
+           "      any key, click, touch or pad button hands the game to the player on the main menu\n"
+           "      (the demo never touches the player's progress)\n"
+           "  morphbot --headless --demo [--level N] [--frames N | --seconds S] [COMMON]\n"
+           "      the demo's levels once, each to its end, as fast as the machine goes\n"
            "  morphbot --replay FILE [--headless] [--window-size WxH] [--assets PATH] [--verbose]\n"
            "      play a recording back (Space pause, . one frame, ] faster, [ slower, Escape ends);\n"
            "      exit 0 when the world matches the recording, 1 when it differs, 2 when the file can't be played\n"

@@ -5,6 +5,7 @@
 //   morphbot --headless [OPTIONS]              the game without window or sound
 //   morphbot --headless --scenario FILE...     run scenario files (also: morphbot scenario FILE...)
 //   morphbot --replay FILE [--headless]        play a recording back and compare it
+//   morphbot --demo [--headless]               the demo: the levels played by the autopilot
 //   morphbot prefs list|get|set|reset ...      look at or edit the stored preferences
 //   morphbot check FILE...                     validate scene documents
 //   morphbot help | --help | -h
@@ -13,7 +14,7 @@
 // Options: --scene NAME, --frames N | --seconds S, --seed N, --prefs PATH | --memory-prefs,
 // --assets PATH, --screenshot FILE and --window-size WxH (window only), --press ID (window only,
 // repeatable: press the scene's button of that id, one a frame after the first), --record FILE
-// (the game, headless or one scenario file), --verbose.
+// (the game, headless or one scenario file), --demo and --level N (the demo's first level), --verbose.
 // "--name=value" works too.
 // Parsing never throws: a bad command line gives an error message for the user.
 
@@ -45,6 +46,8 @@ struct CommandLine {
     std::optional<std::string> record;     // --record FILE: the run, for replay
     std::optional<std::string> replay;     // --replay FILE
     bool headless = false;                 // --replay with --headless
+    bool demo = false;                     // --demo: the demo, in a window or headless
+    std::optional<int> level;              // --level N: the level the demo starts with
     bool verbose = false;
     std::vector<std::string> files;      // scenario or check files
     std::vector<std::string> prefsArgs;  // the words after "prefs"

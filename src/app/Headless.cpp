@@ -6,6 +6,7 @@
 #include <ostream>
 #include <thread>
 
+#include "app/Demo.h"
 #include "app/RunRecording.h"
 #include "platform/Numbers.h"
 
@@ -15,6 +16,27 @@ namespace {
 volatile std::sig_atomic_t interrupted = 0;
 
 void onInterrupt(int) { interrupted = 1; }
+
+// The demo's levels once, frame after frame as fast as it goes, until the frames are up.
+int playDemo(Game& game, const Demo::Plan& plan, std::optional<std::int64_t> limit, std::ostream& out) {
+    World& world = game.world();
+    std::int64_t frames = 0;
+    Demo demo(game);
+    const bool done = demo.play(
+        [&](float step) {
+            if (interrupted || world.application().quitRequested() || (limit && frames >= *limit)) return false;
+            world.frame(step);
+            ++frames;
+            return true;
+        },
+        plan);
+    demo.handBack();
+    world.frame(kHeadlessFrameStep);  // the main menu loads
+    out << "demo: " << demo.levelsPlayed() << " levels played, " << demo.levelsSkipped() << " skipped, "
+        << demo.levelsStopped() << " stopped; " << frames << " frames" << (done ? "" : " (the frames ran out)")
+        << "; the player's store is back, scene \"" << world.activeSceneName() << "\"\n";
+    return demo.levelsStopped() ? 1 : 0;
+}
 
 }  // namespace
 
@@ -32,6 +54,23 @@ int runHeadless(const HeadlessRun& run, std::ostream& out, std::ostream& err) {
         err << "morphbot: " << error << "\n";
         return 1;
     }
+    std::optional<std::int64_t> limit = run.frames;
+    if (run.seconds) limit = std::llround(*run.seconds / static_cast<double>(kHeadlessFrameStep));
+    if (run.demo) {
+        if (!game.loadFirstScene(error)) {
+            err << "morphbot: " << error << "\n";
+            return 1;
+        }
+        interrupted = 0;
+        auto previousInt = std::signal(SIGINT, onInterrupt);
+        auto previousTerm = std::signal(SIGTERM, onInterrupt);
+        Demo::Plan plan;
+        plan.firstLevel = run.demoLevel;
+        const int status = playDemo(game, plan, limit, out);
+        std::signal(SIGINT, previousInt);
+        std::signal(SIGTERM, previousTerm);
+        return status;
+    }
     RecordingOptions ro;
     if (run.record) ro.recordFile = *run.record;
     ro.replaysFolder = replaysFolder(run.env);
@@ -41,9 +80,6 @@ int runHeadless(const HeadlessRun& run, std::ostream& out, std::ostream& err) {
         return 1;
     }
     World& world = game.world();
-
-    std::optional<std::int64_t> limit = run.frames;
-    if (run.seconds) limit = std::llround(*run.seconds / static_cast<double>(kHeadlessFrameStep));
 
     // Without a limit the run keeps the pace of a clock, so that it does not spin a core flat out.
     interrupted = 0;

@@ -19,11 +19,14 @@ struct HeadlessRun {
     bool verbose = false;  // print the log's info lines too (warnings and errors always)
     std::optional<std::string> record;  // --record FILE
     EnvLookup env = processEnv;         // where the replays folder is (a crash keeps the last minute there)
+    bool demo = false;                  // --demo: the demo's levels once, as fast as it goes
+    int demoLevel = 1;                  // --level N: the demo starts there
 };
 
 inline constexpr float kHeadlessFrameStep = 1.0f / 60.0f;
 
 // Runs the game; the exit status: 0 done, 1 when the assets or the first scene can't be loaded.
+// The demo: 0 when every level's script that ran played to its end, 1 when one stopped.
 int runHeadless(const HeadlessRun& run, std::ostream& out, std::ostream& err);
 
 // A log sink printing to `err` as "morphbot: LEVEL: text"; info lines only when `verbose`.

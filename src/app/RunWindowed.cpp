@@ -7,6 +7,7 @@
 // GUI pass draws ImGui on top, and whose Present phase takes the screenshot and shows the frame.
 #include "app/RunWindowed.h"
 
+#include "app/Demo.h"
 #include "app/ReplayCommand.h"
 #include "app/ReplayControls.h"
 #include "app/Replayer.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <thread>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -59,6 +61,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kUiFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr double kReplayEndShown = 2.0;  // seconds the end of a replay stays in the window
+constexpr float kDemoLevelSeconds = 20.0f;  // the window's demo shows this much of each level
 
 double millisecondsSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
@@ -158,6 +161,18 @@ std::optional<ReplayKey> replayKey(const SDL_Event& e) {
         case SDLK_LEFTBRACKET: return e.key.repeat ? std::nullopt : std::optional(ReplayKey::Slower);
         case SDLK_ESCAPE: return ReplayKey::End;
         default: return std::nullopt;
+    }
+}
+
+// A press of the player's: a key, a mouse button, a finger, a pad button. It ends the demo.
+bool playerPress(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN: return e.key.repeat == 0;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_FINGERDOWN:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_JOYBUTTONDOWN: return true;
+        default: return false;
     }
 }
 
@@ -334,11 +349,14 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
         replayControls = std::make_unique<ReplayControls>(*replayer);
         replayer->gui().overlay = [&](Gui& real) { drawReplayLine(real, replayControls->statusLine()); };
     } else {
-        RecordingOptions ro;
-        if (run.record) ro.recordFile = *run.record;
-        if (!counted) ro.replaysFolder = replaysFolder(processEnv);
-        if (logFile.isOpen()) ro.logFile = logFile.path();
-        recording = std::make_unique<RunRecording>(game, ro);
+        // The demo's frames come from its autopilot, on a store of its own: not a player's run to keep.
+        if (!run.demo) {
+            RecordingOptions ro;
+            if (run.record) ro.recordFile = *run.record;
+            if (!counted) ro.replaysFolder = replaysFolder(processEnv);
+            if (logFile.isOpen()) ro.logFile = logFile.path();
+            recording = std::make_unique<RunRecording>(game, ro);
+        }
         if (!game.loadFirstScene(error)) {
             err << "morphbot: " << error << "\n";
             gui.shutdown();
@@ -404,6 +422,56 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
     bool quit = false;
     int status = 0;
     Clock::time_point replayEnded = Clock::now();
+    // The demo plays first, each frame at 1/60 s and shown at that pace, until the player presses
+    // something (the game is theirs then, on the main menu), the window closes or the frames are up.
+    if (run.demo) {
+        bool pressed = false;
+        Clock::time_point due = Clock::now();
+        auto demoFrame = [&](float step) {
+            if (run.eachFrame) run.eachFrame(frame, world);
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                if (e.type == SDL_QUIT) quit = true;
+                else if (playerPress(e)) pressed = true;
+                else if (!window->handleEvent(e) && e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    input.setScreenSize(window->drawableWidth(), window->drawableHeight());
+            }
+            if (quit || pressed) return false;
+            const bool lastFrame = (run.frames && frame + 1 >= *run.frames) ||
+                                   (run.seconds && world.time().timePrecise() + step >= *run.seconds);
+            capture = lastFrame && run.screenshot.has_value();
+            navigation.setScreen(static_cast<float>(window->drawableWidth()), static_cast<float>(window->drawableHeight()));
+            world.frame(step);
+            if (firstFrameMs < 0) {
+                firstFrameMs = millisecondsSince(started);
+                phaseDone("first frame");
+                if (!counted) world.service<AudioSystem>().open();
+            } else {
+                frameTimes.push_back(millisecondsSince(frameStart));
+            }
+            frameStart = Clock::now();
+            ++frame;
+            if (lastFrame || world.application().quitRequested()) {
+                quit = true;
+                return false;
+            }
+            // Shown at the pace it plays, whatever the display's own.
+            if (!counted) {
+                due += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(step));
+                if (Clock::now() > due + std::chrono::milliseconds(100)) due = Clock::now();
+                std::this_thread::sleep_until(due);
+            }
+            return true;
+        };
+        Demo demo(game);
+        Demo::Plan plan;
+        plan.firstLevel = run.demoLevel;
+        plan.levelSeconds = kDemoLevelSeconds;
+        plan.rounds = 0;
+        demo.play(demoFrame, plan);
+        demo.handBack();
+        last = Clock::now();
+    }
     while (!quit) {
         SDL_Event e;
         if (run.eachFrame) run.eachFrame(frame, world);
@@ -422,7 +490,7 @@ int runWindowed(const WindowedRun& request, std::ostream& out, std::ostream& err
                 if (std::optional<ReplayKey> k = replayKey(e)) replayControls->key(*k);
                 continue;
             }
-            if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.scancode == SDL_SCANCODE_F9) {
+            if (recording && e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.scancode == SDL_SCANCODE_F9) {
                 recording->keepLastMinute("F9");
                 continue;
             }

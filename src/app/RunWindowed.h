@@ -24,6 +24,8 @@ struct WindowedRun {
     bool verbose = false;
     std::optional<std::string> record;      // --record FILE: the run, for replay
     std::optional<std::string> replay;      // --replay FILE: play this recording back instead
+    bool demo = false;                      // --demo: the demo first, until the player presses something
+    int demoLevel = 1;                      // --level N: the demo's first level
     // Tests: called as each turn of the window's loop begins, before its events are read (once a frame
     // in play), with the frames played so far: to push SDL events, to look at the world.
     std::function<void(std::int64_t frame, World& world)> eachFrame;

@@ -1,5 +1,6 @@
 #include "combat/CombatTypes.h"
 
+#include "combat/Armour.h"
 #include "combat/BattleCenter.h"
 #include "combat/CombatHudRule.h"
 #include "combat/DamageManager.h"
@@ -26,6 +27,7 @@ void registerCombatTypes(TypeRegistry& r) {
     r.add<FlightOnDead>("FlightOnDead");
     r.add<PlayerOnDead>("PlayerOnDead");
     r.add<EnemyOnDead>("EnemyOnDead");
+    r.add<Armour>("Armour");
     r.add<enemywatch>("enemywatch");
     r.add<Spawner>("Spawner");
     r.add<GameManager>("GameManager");

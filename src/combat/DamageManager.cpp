@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "combat/Armour.h"
 #include "combat/FlightOnDead.h"
 #include "level/FailReasons.h"
 #include "level/levelmanager.h"
@@ -35,6 +36,7 @@ void DamageManager::ApplyDamage(std::int32_t damage, GameObject* killer) {
     } else if (dead_) {
         return;
     }
+    if (const Armour* armour = gameObject().getComponent<Armour>()) damage = armour->absorb(damage, killer);
 
     World& w = world();
     if (!HitSound.empty()) {

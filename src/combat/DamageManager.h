@@ -4,7 +4,7 @@
 // component plays a hit sound, shrinks the health bar, sets the object on fire below half health
 // and at zero runs the death: the death hook, the death effect, then an enemy is destroyed and
 // counted as a target, traffic is destroyed uncounted, and the player is hidden and the level
-// fails 2 s later ("waitfail").
+// fails 2 s later ("waitfail"). An Armour on the object takes its share of each hit first.
 //
 // The player's health is one value for the whole run (playerHP), not a field: every form shares
 // it. Once it has dropped below zero no object takes damage any more, until the next level set-up.

@@ -1,6 +1,7 @@
 #include "data/CombatRules.h"
 
 #include <string>
+#include <variant>
 
 #include "data/CheckRules.h"
 
@@ -53,6 +54,22 @@ void addCombatRules(CheckRules& rules) {
             c.error("", on(c) + ": the scene has no PlayerController with a WeaponController to show");
     });
     for (const char* f : {"Damage", "Range", "Stability"}) rules.listLength("VariantArms", f, 3);
+    // Armour is asked by the health component on its object; what it yields to is set on the
+    // scene's instance (a prefab can't link the player's forms).
+    rules.add("Armour", [](const CheckedComponent& c, const CheckContext& ctx) {
+        if (!c.object().has("DamageManager"))
+            c.error("", on(c) + ": armour needs a DamageManager on its object (it only scales that one's hits)");
+        const FieldValue factor = c.value("ShotFactor");
+        if (const float* f = std::get_if<float>(&factor.value); f && (*f < 0.0f || *f > 1.0f))
+            c.error("ShotFactor", "Armour.ShotFactor: the share of a hit that gets through lies between 0 and 1, found " +
+                                      std::to_string(*f));
+        if (!ctx.scene) return;
+        const std::size_t n = c.listSize("YieldsTo");
+        if (n == 0) c.error("YieldsTo", on(c) + ": nothing hurts it in full (YieldsTo is empty): the beast, the car?");
+        for (std::size_t i = 0; i < n; ++i)
+            if (!c.linkedObject("YieldsTo", i))
+                c.error("YieldsTo", "Armour.YieldsTo: entry " + std::to_string(i) + " links nothing");
+    });
     rules.add("Spawner", [](const CheckedComponent& c, const CheckContext&) {
         if (!c.linkedObject("Objectman")) c.error("Objectman", "Spawner.Objectman: must link the template to copy");
     });

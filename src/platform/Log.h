@@ -24,6 +24,7 @@ public:
     void write(Level level, const std::string& text);
 
     void setSink(Sink sink) { sink_ = std::move(sink); }
+    const Sink& sink() const { return sink_; }
     const std::deque<Line>& lines() const { return lines_; }
     bool contains(const std::string& fragment) const;
     std::size_t errorCount() const { return errors_; }

@@ -6,6 +6,7 @@
 
 #include "platform/Numbers.h"
 #include "scenario/ScenarioAutopilotHands.h"
+#include "scenario/ScenarioAutopilotParts.h"
 #include "scenario/ScenarioRun.h"
 #include "level/levelmanager.h"
 #include "platform/Button.h"
@@ -18,7 +19,6 @@
 #include "platform/World.h"
 #include "play/Autopilot.h"
 #include "play/AutopilotPath.h"
-#include "play/CarFormDriver.h"
 #include "play/Cockpit.h"
 #include "play/FollowCamera.h"
 #include "play/HumanHands.h"
@@ -59,19 +59,6 @@ std::optional<Player> findPlayer(World& world, std::string& why) {
         break;
     }
     return p;
-}
-
-bool partOf(const Collider& c, const GameObject* o) {
-    return o && (&c.gameObject() == o || c.transform().isChildOf(o->transform()));
-}
-
-// Colliders the mover does not steer round: its own, the goal's, and anything that moves.
-auto ignoring(const GameObject* mover, const GameObject* goal) {
-    return [mover, goal](const Collider& c) {
-        if (partOf(c, mover) || partOf(c, goal)) return true;
-        const Rigidbody* body = c.attachedRigidbody();
-        return body && !body->isKinematic();
-    };
 }
 
 Vec3 flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
@@ -172,9 +159,7 @@ StepOutcome walkUntil(ScenarioRun& run, const Player& p, GameObject& goal, float
 // What the player drives: the vehicle it got into, else the car form while it is shown.
 VehicleController* drivenVehicle(World& world, const Player& p) {
     if (VehicleController* v = p.user->vehicle()) return v;
-    for (CarFormDriver* form : world.findAll<CarFormDriver>())
-        if (VehicleController* v = form->gameObject().getComponent<VehicleController>()) return v;
-    return nullptr;
+    return carFormVehicle(world);
 }
 
 // Drives the vehicle the player is in (or the car form) to `goal` and stops there.

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Log.h"
+
 namespace mb {
 
 class GameObject;
@@ -26,6 +28,10 @@ std::shared_ptr<const Scenario> readScenario(std::string_view text, const std::s
 struct ScenarioHooks {
     // Before a step that changes the world other than through the player's input.
     std::function<void()> outsideChange;
+    // Runs each frame instead of world.frame (see ScenarioRun): the demo's draws it in its window.
+    std::function<void(float step)> frame;
+    // Gets every line of the game's log too, while the run has the log.
+    Log::Sink log;
 };
 
 // Runs every step of the scenario in `world`, reporting to `out` (every log line too with

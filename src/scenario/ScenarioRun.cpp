@@ -95,8 +95,13 @@ GameObject* ScenarioRun::find(const std::string& ref, std::string& why) {
     return nullptr;
 }
 
+void ScenarioRun::advance() {
+    if (frame_) frame_(kFrameStep);
+    else world_.frame(kFrameStep);
+}
+
 void ScenarioRun::frames(std::int64_t count) {
-    for (std::int64_t i = 0; i < count; ++i) world_.frame(kFrameStep);
+    for (std::int64_t i = 0; i < count; ++i) advance();
 }
 
 StepOutcome ScenarioRun::steps(std::int64_t count, const std::function<void()>& afterStep) {
@@ -110,7 +115,7 @@ StepOutcome ScenarioRun::steps(std::int64_t count, const std::function<void()>& 
             return StepOutcome::error("the time scale is 0, so no physics steps run (" + std::to_string(done) +
                                       " of " + std::to_string(count) + " steps ran)");
         std::uint64_t before = world_.time().fixedStepCount();
-        world_.frame(kFrameStep);
+        advance();
         std::uint64_t after = world_.time().fixedStepCount();
         idle = after == before ? idle + 1 : 0;
         if (idle >= kFramesWithoutStep)
@@ -153,6 +158,7 @@ ScenarioReport runScenario(const Scenario& scenario, World& world, const ObjectI
     int line = 0;
     int logErrors = 0;
     world.log().setSink([&](Log::Level level, const std::string& text) {
+        if (hooks.log) hooks.log(level, text);
         bool error = level == Log::Level::Error;
         bool unexpected = error && !isAllowed(text);
         if (unexpected) ++logErrors;
@@ -160,7 +166,7 @@ ScenarioReport runScenario(const Scenario& scenario, World& world, const ObjectI
             out << file << ":" << line << ": log " << toString(level) << ": " << text
                 << (unexpected ? "  (not expected: fails the file)" : "") << "\n";
     });
-    ScenarioRun run(world, ids, out);
+    ScenarioRun run(world, ids, out, hooks.frame);
     for (const ScenarioStep& step : scenario.steps) {
         line = step.line;
         if (verbose) out << file << ":" << line << ": " << step.text << "\n";

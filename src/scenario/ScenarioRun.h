@@ -22,8 +22,10 @@ class ScenarioRun {
 public:
     static constexpr float kFrameStep = 1.0f / 60.0f;
 
-    ScenarioRun(World& world, ObjectIds ids, std::ostream& out)
-        : world_(world), ids_(std::move(ids)), out_(out) {}
+    // `frame` runs one frame of the given step (empty: world.frame, as fast as it goes); the
+    // demo gives one that draws the frame in its window and paces it.
+    ScenarioRun(World& world, ObjectIds ids, std::ostream& out, std::function<void(float step)> frame = {})
+        : world_(world), ids_(std::move(ids)), out_(out), frame_(std::move(frame)) {}
 
     World& world() { return world_; }
     // Where the run reports (and `show` prints).
@@ -47,11 +49,14 @@ public:
     std::shared_ptr<HumanHands>& hands() { return hands_; }
 
 private:
+    void advance();  // one frame of kFrameStep
+
     std::map<std::string, std::pair<float, float>> marks_;
     std::shared_ptr<HumanHands> hands_;
     World& world_;
     ObjectIds ids_;
     std::ostream& out_;
+    std::function<void(float step)> frame_;
 };
 
 struct ScenarioReport {

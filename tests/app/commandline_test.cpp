@@ -36,6 +36,10 @@ TEST(CommandLine, ReadsEachCommandAndItsOptions) {
         {{"--record", "run.mbreplay"}, AppCommand::Play},
         {{"--headless", "--record", "run.mbreplay", "--frames", "60"}, AppCommand::Headless},
         {{"scenario", "a.txt", "--record", "a.mbreplay"}, AppCommand::Scenario},
+        {{"--demo"}, AppCommand::Play},
+        {{"--demo", "--frames", "600", "--screenshot", "d.png"}, AppCommand::Play},
+        {{"--headless", "--demo", "--frames", "60", "--prefs", "p.db"}, AppCommand::Headless},
+        {{"--demo", "--level", "11"}, AppCommand::Play},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -118,6 +122,15 @@ TEST(CommandLine, RefusesBadCommandLinesWithAReason) {
         {{"check", "a.json", "--seed", "1"}, "check takes only scene document files"},
         {{"--headless", "prefs", "list"}, "prefs takes only --prefs PATH"},
         {{"--headless", "gameplay"}, "unexpected argument \"gameplay\""},
+        {{"--demo", "--demo"}, "--demo is given twice"},
+        {{"--level", "3"}, "--level names the demo's first level: it goes with --demo"},
+        {{"--demo", "--level", "0"}, "--level needs a level number of 1 or more, not \"0\""},
+        {{"--demo", "--level", "x"}, "--level needs a level number"},
+        {{"--demo", "--scene", "gameplay"}, "--scene, --press and --record are not used with --demo"},
+        {{"--demo", "--record", "d.mbreplay"}, "are not used with --demo"},
+        {{"--demo", "--replay", "d.mbreplay"}, "--demo plays the game's levels on its own"},
+        {{"--demo", "--scenario", "a.txt"}, "--demo plays the game's levels on its own"},
+        {{"--demo", "check", "a.json"}, "--demo plays the game's levels on its own"},
         {{"play"}, "unexpected argument \"play\""},
         {{"--replay"}, "--replay needs a value"},
         {{"--replay", "a", "--replay", "b"}, "--replay is given twice"},

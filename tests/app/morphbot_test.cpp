@@ -362,6 +362,29 @@ TEST(Morphbot, PrefsEditTheFileNamedOnTheCommandLineOrInTheEnvironment) {
     EXPECT_EQ(r.status, 1) << r.output;
 }
 
+// The demo plays on a store of its own: the player's file is the same after it, value for value,
+// though the demo won a level and was paid for it.
+TEST(Morphbot, TheHeadlessDemoPlaysLevelsAndNeverTouchesThePlayersStore) {
+    TempDir dir;
+    const std::string file = (dir.path() / "prefs.sqlite3").string();
+    for (const std::vector<std::string>& kv : {std::vector<std::string>{"Cash", "int", "777"},
+                                              {"unlockedlevels", "int", "4"}, {"PP", "int", "1"},
+                                              {"music", "float", "0.5"}})
+        ASSERT_EQ(morphbot({"prefs", "set", kv[0], kv[1], kv[2], "--prefs", file}).status, 0);
+    const Result before = morphbot({"prefs", "list", "--prefs", file});
+    ASSERT_EQ(before.status, 0) << before.output;
+
+    Result r = morphbot({"--headless", "--demo", "--frames", "2400", "--prefs", file, "--verbose"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("demo: 1 levels played, 0 skipped, 0 stopped; 2400 frames (the frames ran out); the "
+                            "player's store is back, scene \"mainmenu\""),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("Unlocked level!!!"), std::string::npos) << r.output;  // the win, in the demo's store
+    const Result after = morphbot({"prefs", "list", "--prefs", file});
+    EXPECT_EQ(after.output, before.output);
+}
+
 TEST(Morphbot, ChecksTheShippedScenesAndLevelsClean) {
     std::vector<std::string> args{"check"};
     for (const char* dir : {"scenes", "levels"})

@@ -64,6 +64,30 @@ TEST_F(CombatRulesTest, ASentryWatchesThreeObjectsAndCarriesAWeaponController) {
               std::string::npos);
 }
 
+TEST_F(CombatRulesTest, ArmourSitsOnAHealthComponentLetsAShareThroughAndYieldsToSomething) {
+    const std::string health = R"({"type": "DamageManager", "fields": {"HitSound": []}})";
+    struct Case {
+        std::string armour;  // the Armour's fields
+        bool withHealth;
+        const char* found;   // a part of the message, or "" for none
+    };
+    const Case cases[] = {
+        {R"({"YieldsTo": ["@beast"]})", true, ""},
+        {R"({"YieldsTo": ["@beast"]})", false, "armour needs a DamageManager on its object"},
+        {R"({"YieldsTo": []})", true, "nothing hurts it in full (YieldsTo is empty)"},
+        {R"({"YieldsTo": ["@beast", null]})", true, "Armour.YieldsTo: entry 1 links nothing"},
+        {R"({"YieldsTo": ["@beast"], "ShotFactor": 1.5})", true, "Armour.ShotFactor: the share of a hit"},
+        {R"({"YieldsTo": ["@beast"], "ShotFactor": -0.1})", true, "lies between 0 and 1"},
+    };
+    for (const Case& c : cases) {
+        const std::string found = check(R"({"id": "beast"}, {"tag": "enemy", "components": [)" +
+                                        (c.withHealth ? health + ", " : "") + R"({"type": "Armour", "fields": )" +
+                                        c.armour + "}]}");
+        if (*c.found) EXPECT_NE(found.find(c.found), std::string::npos) << c.armour << ": " << found;
+        else EXPECT_EQ(found, "") << c.armour;
+    }
+}
+
 TEST_F(CombatRulesTest, TheHudNeedsFourIconsItsLabelsAndAScoreKeeperAndPlayerInItsScene) {
     const std::string parts = R"({"id": "k", "components": [{"type": "Text"}]}, {"id": "r", "components": [{"type": "Text"}]},
         {"id": "m", "components": [{"type": "Text"}]}, {"id": "i0"}, {"id": "i1"}, {"id": "i2"}, {"id": "i3"}, )";
