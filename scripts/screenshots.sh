@@ -7,8 +7,8 @@
 # that says which one, and keeps the last capture to look at.
 #
 #   ./scripts/screenshots.sh          free-play, mission-briefing, menu-main, menu-shop, menu-levels,
-#                                     menu-controls, and levels/ for levels 7, 8, 11 and 12 (their
-#                                     briefing, and the mission under way)
+#                                     menu-controls, and levels/ for levels 7 to 12 (their briefing,
+#                                     and the mission, the flight or the fight under way)
 #   ./scripts/screenshots.sh levels [N...]  only the level pictures (of levels N)
 #   ./scripts/screenshots.sh demo     a minute of the demo at its own pace: a capture a second and
 #                                     demo.gif of them all in the work folder (kept), demo-1.png to
@@ -177,13 +177,41 @@ level_pictures() {  # level_pictures N PLAY
   stop
 }
 
+# Levels 9 and 10: the briefing as above, and the flight and the air fight under way. Those come
+# from the level's own playthrough (tests/levels/: the player's inputs only), recorded headless and
+# played back in the window in real time; the picture is taken SECONDS into the playback, without
+# the playback's status line at the bottom.
+flight_pictures() {  # flight_pictures N SECONDS
+  local n=$1 seconds=$2 name rec log
+  name=$(printf 'level%02d' "$n")
+  rec="$work/$name.mbreplay" log="$work/$name-replay.log"
+  mkdir -p "$work/levels"
+  prefs "$work/$name.db" PP=1 unlockedlevels="$n" selectedlevel="$n"
+  start gameplay "$work/$name.db"
+  settle "levels/${name}_start.png" text:900x140+190+220
+  stop
+  "$game" scenario --record "$rec" "tests/levels/$name.txt" >"$work/$name.txt.log" 2>&1 ||
+    fail "$name: its playthrough failed (its output: $work/$name.txt.log)"
+  "$game" --replay "$rec" --window-size "$size" >"$log" 2>&1 &
+  game_pid=$!
+  window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -1) || true
+  [ -n "$window" ] || fail "$name: the playback's window did not open within 60 s (its log: $log)"
+  sleep "$seconds"
+  running "$name under way"
+  import -window root "$work/$name-underway.png"
+  convert "$work/$name-underway.png" -crop 1280x676+0+0 +repage "$out/levels/${name}_underway.png"
+  echo "screenshot: $out/levels/${name}_underway.png"
+  stop
+}
+
 # Level 7: across the street to the yard's gate (left, as the robot faces the yard, then straight
 # on), and into the sentries' fire with the machine gun going.
 # Level 8: towards the drop zone as the first pods come down, firing.
+# Levels 9 and 10: from their playthroughs (flight_pictures, above).
 # Levels 11 and 12: from the demo (demo_level_pictures, below).
 levels_only() {  # levels_only [N...]: all of them without N
   local n list=("$@")
-  [ ${#list[@]} -gt 0 ] || list=(7 8 11 12)
+  [ ${#list[@]} -gt 0 ] || list=(7 8 9 10 11 12)
   for n in "${list[@]}"; do
     case "$n" in
       7) level_pictures 7 "2.6 w a
@@ -191,6 +219,8 @@ levels_only() {  # levels_only [N...]: all of them without N
 1.2 w ctrl" ;;
       8) level_pictures 8 "3 w
 1.5 ctrl" ;;
+      9) flight_pictures 9 31 ;;
+      10) flight_pictures 10 30 ;;
       11) demo_level_pictures 11 1190 ;;  # the beast at the first tank, about to bite; the two others beyond
       12) demo_level_pictures 12 1000 ;;  # the car rams the burning gate sentry; the yard sentry and the tank beyond
       *) fail "level $n: no pictures are made of it" ;;

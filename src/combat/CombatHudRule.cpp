@@ -91,9 +91,13 @@ int CombatHudRule::findPlayed() const {
 }
 
 void CombatHudRule::showWeapons(int entry) {
+    // A panel may serve several entries (the robot's four weapons, an aircraft's four): it shows
+    // while one of them is played.
+    const GameObject* shown =
+        entry >= 0 && static_cast<std::size_t>(entry) < weaponPanels.size() ? weaponPanels[entry].get() : nullptr;
     for (std::size_t k = 0; k < weaponPanels.size(); ++k)
         if (GameObject* panel = weaponPanels[k].get()) {
-            const bool on = static_cast<int>(k) == entry;
+            const bool on = panel == shown;
             if (panel->activeSelf() != on) panel->setActive(on);
         }
     GameObject* e = entry >= 0 && static_cast<std::size_t>(entry) < played.size() ? played[entry].get() : nullptr;

@@ -11,6 +11,8 @@
 //   objects it watches.
 // - A level's start marker must not stand inside a solid box collider of the city or of that
 //   level (tested a metre above the marker, where the robot's body is).
+// - A levelplane zone (where the aircraft is parked) must not lie buried in solid box colliders of
+//   the city or of its level: the aircraft could never get into it. Reported on the level's file.
 
 #include <string>
 #include <vector>

@@ -8,11 +8,6 @@
 
 namespace mb {
 
-namespace {
-// An angle in [0, 360) as a signed one in (-180, 180].
-float signedAngle(float a) { return a > 180.0f ? a - 360.0f : a; }
-}  // namespace
-
 void ArcadeFlight::start() { speed_ = std::max(speed_, MinSpeed); }
 
 void ArcadeFlight::fixedUpdate() {
@@ -22,7 +17,9 @@ void ArcadeFlight::fixedUpdate() {
     speed_ = std::clamp(speed_, MinSpeed, std::max(MinSpeed, MaxSpeed));
 
     Transform& t = transform();
-    const float bank = signedAngle(t.eulerAngles().z);  // positive: the left wing is down
+    // Positive: the left wing is down. Read from the wing itself, not from Euler angles, which
+    // swing wildly in a steep climb or dive (and would roll the aircraft over as it levels).
+    const float bank = std::asin(std::clamp(t.right().y, -1.0f, 1.0f)) * kRadToDeg;
     float rollInput = roll;
     if (std::fabs(roll) < 0.01f) rollInput = std::clamp(bank / 45.0f * LevelRate, -1.0f, 1.0f);
     const float turn = yaw * YawRate - std::sin(bank * kDegToRad) * BankTurn;

@@ -1,5 +1,7 @@
 #include "kit/CrashDamage.h"
 
+#include <cmath>
+
 #include "platform/Damageable.h"
 #include "platform/Physics.h"
 #include "platform/Reflection.h"
@@ -7,7 +9,10 @@
 namespace mb {
 
 void CrashDamage::onCollisionEnter(const Collision& collision) {
-    if (collision.relativeVelocity.length() < MinImpactSpeed) return;
+    // The speed into what was hit: skimming along the ground or a wall is not a crash.
+    const float impact = collision.normal.length() > 0.5f ? std::fabs(dot(collision.relativeVelocity, collision.normal))
+                                                          : collision.relativeVelocity.length();
+    if (impact < MinImpactSpeed) return;
     if (Damageable* own = damageableOf(gameObject())) own->ApplyDamage(Damage + kCrashDamage, collision.gameObject);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/FlightSteering.h"
 #include "kit/WeaponController.h"
 #include "platform/FlightController.h"
 #include "platform/World.h"
@@ -66,15 +67,30 @@ void FlightAI::fixedUpdate() {
     GameObject* target = target_.get();
     if (target && !target->activeInHierarchy()) target = nullptr;
     const Vec3 flat = Vec3{at.x - centre_.x, 0.0f, at.z - centre_.z};
-    if (flat.length() > PatrolRadius * 0.8f) goal = centre_ + Vec3{0.0f, PatrolHeight, 0.0f};
-    else if (target) goal = target->transform().position();
-    else if (distance(at, waypoint_) < 25.0f) pickWaypoint();
+    if (flat.length() > PatrolRadius * 0.8f) {
+        // Back inside, each to a waypoint of its own (not all to the one centre, into each other).
+        if (Vec3 w = waypoint_ - centre_; Vec3{w.x, 0.0f, w.z}.length() > PatrolRadius * 0.5f) pickWaypoint();
+    } else if (target) {
+        goal = target->transform().position();
+        // Too close: break away over it rather than ram it.
+        if (distance(goal, at) < BreakOff) goal = at + (at - goal).normalized() * 60.0f + Vec3{0.0f, 30.0f, 0.0f};
+    } else if (distance(at, waypoint_) < 25.0f) {
+        pickWaypoint();
+    }
+    // Keep clear of the other aircraft near it.
+    for (FlightAI* other : world().findAll<FlightAI>()) {
+        if (other == this) continue;
+        const Vec3 away = at - other->transform().position();
+        // Two closing on each other cover the distance twice as fast: twice the room.
+        if (const float d = away.length(); d < 2.0f * BreakOff && d > 0.01f)
+            goal = at + away * (60.0f / d) + Vec3{0.0f, 10.0f, 0.0f};
+    }
+    goal.y = std::max(goal.y, centre_.y + MinHeight);
 
-    const Vec3 local = transform().rotation().inverse() * (goal - at);
-    const float horizontal = std::sqrt(local.x * local.x + local.z * local.z);
-    const float yawOff = std::atan2(local.x, local.z) * kRadToDeg;
-    const float pitchOff = std::atan2(local.y, std::max(horizontal, 0.001f)) * kRadToDeg;
-    flight->setInputs(Throttle, std::clamp(pitchOff / 20.0f, -1.0f, 1.0f), 0.0f, std::clamp(yawOff / 20.0f, -1.0f, 1.0f));
+    // Steered as a pilot does: turning and banking, climbing or diving at most so steeply.
+    SteerGoal steer{goal, goal.y, target != nullptr, centre_.y + MinHeight, 1.0f};
+    const FlightSteer inputs = steerToward(transform(), steer);
+    flight->setInputs(Throttle, inputs.pitch, inputs.roll, inputs.yaw);
 
     if (!target) return;
     const Vec3 to = (target->transform().position() - at).normalized();
@@ -88,6 +104,8 @@ void FlightAI::fixedUpdate() {
 void FlightAI::reflect(TypeBuilder<FlightAI>& t) {
     t.field("PatrolRadius", &FlightAI::PatrolRadius)
         .field("PatrolHeight", &FlightAI::PatrolHeight)
+        .field("MinHeight", &FlightAI::MinHeight)
+        .field("BreakOff", &FlightAI::BreakOff)
         .field("AttackRange", &FlightAI::AttackRange)
         .field("FireAngle", &FlightAI::FireAngle)
         .field("Throttle", &FlightAI::Throttle)

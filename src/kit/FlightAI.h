@@ -4,7 +4,9 @@
 // to waypoint inside its patrol radius, and attacks the nearest object carrying one of its target
 // tags within attack range: it turns onto it and fires its weapon controller when the target is
 // in front. It flies through the FlightController on its object and never leaves its radius for
-// long: outside it, it heads back to the centre.
+// long: outside it, it heads back inside. It never steers below MinHeight above the centre, even
+// after a target down there, and turns away from its target or another AI aircraft closer than
+// BreakOff instead of flying into it.
 
 #include <string>
 #include <vector>
@@ -19,6 +21,8 @@ class FlightAI : public Component {
 public:
     float PatrolRadius = 150.0f;
     float PatrolHeight = 40.0f;   // above the centre
+    float MinHeight = 10.0f;      // above the centre: it never steers lower (the ground, roofs)
+    float BreakOff = 35.0f;       // metres: closer to its target or another aircraft, it turns away
     float AttackRange = 120.0f;
     float FireAngle = 8.0f;       // degrees off the nose within which it fires
     float Throttle = 0.5f;

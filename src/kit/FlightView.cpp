@@ -1,5 +1,7 @@
 #include "kit/FlightView.h"
 
+#include "kit/PlayerController.h"
+
 #include "platform/Input.h"
 #include "platform/Reflection.h"
 #include "platform/World.h"
@@ -27,7 +29,8 @@ void FlightView::start() { show(); }
 
 void FlightView::update() {
     if (world().time().timeScale() <= 0.0f) return;  // not behind a pause panel
-    if (world().service<Input>().pressed(Action::NextCamera)) NextCamera();
+    // Only in flight: on foot the key would swap the walker's camera for a parked aircraft's.
+    if (world().service<Input>().pressed(Action::NextCamera) && PlayerController::flying(world())) NextCamera();
 }
 
 void FlightView::show() {

@@ -1,7 +1,8 @@
 #pragma once
 // The views the player cycles through (the chase camera, cockpit cameras handed over by the
 // player's manager): one is shown at a time; NextCamera moves on, wrapping. The player's
-// nextCamera action (V, the right stick's press, the View touch button) calls it.
+// nextCamera action (V, the right stick's press, the View touch button) calls it while the player
+// flies an aircraft.
 
 #include <cstdint>
 #include <vector>

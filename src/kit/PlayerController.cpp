@@ -1,6 +1,7 @@
 #include "kit/PlayerController.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "kit/ShotRay.h"
 #include "kit/WeaponController.h"
@@ -37,6 +38,16 @@ void PlayerController::fly() {
     throttle_ = std::clamp(throttle_ + input.move().y * dt, 0.0f, 1.0f);
     const Axis2 look = input.look();
     flight->setInputs(throttle_, look.y * LookPitch, input.move().x, look.x * LookYaw);
+}
+
+PlayerController* PlayerController::flying(World& world) {
+    static std::vector<PlayerController*> found;  // kept between looks: a look allocates nothing
+    world.findAll(found);
+    for (PlayerController* p : found) {
+        const FlightController* flight = p->gameObject().getComponent<FlightController>();
+        if (p->enabled() && flight && flight->enabled()) return p;
+    }
+    return nullptr;
 }
 
 void PlayerController::reflect(TypeBuilder<PlayerController>& t) {

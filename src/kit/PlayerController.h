@@ -24,6 +24,10 @@ public:
     void update() override;
     static void reflect(TypeBuilder<PlayerController>& t);
 
+    // The controller of the aircraft the player flies now (switched on, on an active object whose
+    // flight controller is on), if any.
+    static PlayerController* flying(World& world);
+
 private:
     void fly();
     float throttle_ = 0.5f;

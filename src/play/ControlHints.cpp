@@ -1,6 +1,7 @@
 #include "play/ControlHints.h"
 
-#include "platform/FlightController.h"
+#include "kit/PlayerController.h"
+#include "play/Cockpit.h"
 #include "platform/Input.h"
 #include "platform/Reflection.h"
 #include "platform/Text.h"
@@ -11,7 +12,7 @@
 namespace mb {
 
 std::string ControlHints::state() const {
-    if (const FlightController* f = world().findFirst<FlightController>(); f && f->isActiveAndEnabled()) return "flying";
+    if (Cockpit::occupied(world()) || PlayerController::flying(world())) return "flying";
     if (const VehicleUser* u = vehicleUser.get(); u && u->driving()) return "driving";
     switch (FormKeys::shownForm()) {
         case 1: return "beast";

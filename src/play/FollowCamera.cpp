@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/FlightController.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/Reflection.h"
@@ -83,6 +84,14 @@ void FollowCamera::start() {
 
 void FollowCamera::lateUpdate() {
     float dt = world().time().unscaledDeltaTime();
+    if (GameObject* t = target.get()) {
+        const FlightController* flight = t->getComponent<FlightController>();
+        if (flight && flight->isActiveAndEnabled()) {
+            chase(t->transform(), dt);
+            place(dt);
+            return;
+        }
+    }
     Axis2 look = world().service<Input>().look();
     bool looked = look.x != 0.0f || look.y != 0.0f;
     if (looked) {
@@ -124,6 +133,21 @@ void FollowCamera::lateUpdate() {
     }
     yaw_ = std::fmod(yaw_, 360.0f);
     place(dt);
+}
+
+void FollowCamera::chase(const Transform& aircraft, float dt) {
+    // The look axis flies the aircraft, so it does not turn the view: the view swings round
+    // behind the aircraft's heading and takes up part of its climb or dive.
+    Vec3 f = aircraft.forward();
+    float heading = std::atan2(f.x, f.z) * kRadToDeg;
+    float climb = std::asin(std::clamp(f.y, -1.0f, 1.0f)) * kRadToDeg;
+    float k = 1.0f - std::exp(-chaseSharpness * dt);
+    yaw_ = std::fmod(yaw_ + angleDelta(yaw_, heading) * k, 360.0f);
+    float wanted = std::clamp(chasePitch - climb * 0.6f, lowestPitch(), maxPitch);
+    pitch += (wanted - pitch) * k;
+    idle_ = vehicleRecenterDelay;
+    tracked_ = false;
+    lead_ = 0.0f;
 }
 
 bool FollowCamera::solidInTheWay(const Collider& c) const {
@@ -175,7 +199,9 @@ void FollowCamera::reflect(TypeBuilder<FollowCamera>& t) {
         .field("movingSpeed", &FollowCamera::movingSpeed)
         .field("vehicleRecenterDelay", &FollowCamera::vehicleRecenterDelay)
         .field("lookAhead", &FollowCamera::lookAhead)
-        .field("maxLookAhead", &FollowCamera::maxLookAhead);
+        .field("maxLookAhead", &FollowCamera::maxLookAhead)
+        .field("chasePitch", &FollowCamera::chasePitch)
+        .field("chaseSharpness", &FollowCamera::chaseSharpness);
 }
 
 }  // namespace mb

@@ -13,6 +13,9 @@
 // the object it follows and thin things (posts, poles, trunks: narrower than `thinWidth`), which
 // are faded instead while they stand between the camera and the object or close to the camera.
 //
+// Following an aircraft in flight (its flight controller on) it is a chase view: the look axis
+// flies the aircraft, and the view swings round behind it and takes up part of its climb.
+//
 // A camera that takes over from another (a form change: the robot's, the transition's, the
 // beast's) keeps the view's heading and pitch, so the picture carries on where it was.
 // The look axis's sensitivity and invert-Y are settings of the input map (assets/input.json).
@@ -46,6 +49,8 @@ public:
     float vehicleRecenterDelay = 0.6f;
     float lookAhead = 0.3f;        // seconds of the vehicle's turn rate
     float maxLookAhead = 20.0f;    // degrees
+    float chasePitch = 10.0f;      // degrees down behind an aircraft in level flight
+    float chaseSharpness = 4.0f;   // how quickly the view swings behind an aircraft, per second
 
     // Follows another object from now on (getting into a vehicle), at its own distance and height.
     void follow(GameObject* object, float newDistance, float newHeight);
@@ -66,6 +71,7 @@ public:
 private:
     void place(float dt);
     bool solidInTheWay(const Collider& c) const;
+    void chase(const Transform& aircraft, float dt);
 
     float yaw_ = 0.0f;
     bool headed_ = false;        // the heading came from the camera before this one

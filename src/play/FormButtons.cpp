@@ -3,13 +3,15 @@
 #include "level/levelmanager.h"
 #include "platform/Reflection.h"
 #include "platform/World.h"
+#include "play/Cockpit.h"
 #include "play/VehicleUser.h"
 
 namespace mb {
 
 void FormButtons::update() {
     const VehicleUser* user = vehicleUser.get();
-    const bool driving = user && user->driving();
+    // At the wheel of a vehicle or at the controls of an aircraft.
+    const bool driving = user && (user->driving() || Cockpit::occupied(world()));
     if (!driving) {
         for (const Ref<GameObject>& set : hidden_)
             if (GameObject* o = set.get()) o->setActive(true);

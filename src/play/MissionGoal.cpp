@@ -12,6 +12,7 @@
 #include "objectives/CarDetection2.h"
 #include "objectives/level1.h"
 #include "objectives/level2.h"
+#include "play/Cockpit.h"
 #include "objectives/levelplane.h"
 #include "objectives/truckDetection.h"
 #include "platform/Damageable.h"
@@ -76,6 +77,7 @@ void walk(GameObject& o, const std::function<void(GameObject&)>& f) {
 GameObject* MissionGoal::controlled() const {
     if (VehicleUser* u = vehicleUser.get())
         if (VehicleController* v = u->vehicle()) return &v->gameObject();
+    if (Cockpit* seat = Cockpit::occupied(world())) return &seat->gameObject();  // flying, or held by a zone
     if (levelmanager* lm = levelmanager::instance.get()) {
         for (const Ref<GameObject>& form : lm->players)
             if (GameObject* o = form.get(); shown(o)) return o;
@@ -127,6 +129,8 @@ void MissionGoal::learn(GameObject& level) {
     for (Spawner* s : level.getComponentsInChildren<Spawner>(true))
         if (GameObject* t = s->Objectman.get(); t && !t->compareTag("Untagged") && !t->compareTag(kTraffic))
             spawnedTags_.push_back(t->tag());
+    cockpits_.clear();
+    for (Cockpit* c : level.getComponentsInChildren<Cockpit>(true)) cockpits_.push_back(c);
 }
 
 void MissionGoal::addWantedBy(const Zone& z, std::vector<GameObject*>& out) const {
@@ -174,7 +178,17 @@ void MissionGoal::refresh() {
     }
     const Vec3 from = me ? me->transform().position() : lastPosition_;
     if (me) lastPosition_ = from;
-    if (GameObject* e = nearest(enemiesNow_, from)) {
+    // The level's aircraft, while the player is on foot and nobody flies it: its fight (or its
+    // flight) starts by taking it.
+    aircraft_.clear();
+    if (level && !Cockpit::occupied(world()))
+        for (const Ref<Cockpit>& c : cockpits_)
+            if (Cockpit* cockpit = c.get(); cockpit && !cockpit->flown() && shown(&cockpit->gameObject()))
+                aircraft_.push_back(&cockpit->gameObject());
+    if (GameObject* a = nearest(aircraft_, from)) {
+        goal_ = a;
+        kind_ = GoalKind::Vehicle;
+    } else if (GameObject* e = nearest(enemiesNow_, from)) {
         goal_ = e;
         kind_ = GoalKind::Enemy;
     } else if (GameObject* z = nearest(zonesForMe_, from)) {

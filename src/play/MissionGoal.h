@@ -5,6 +5,7 @@
 // `mainvehicle`; for a collection zone, the level's vehicles named like its dummy models) and the
 // level's enemies (what can be hurt under the set-up object, and the copies its spawners made).
 //
+//   0. on foot, with an aircraft of the level that nobody flies yet: the nearest, to take;
 //   1. an enemy still standing: the nearest, to destroy;
 //   2. else, in (or being) a vehicle an open zone wants: the nearest such zone, to reach;
 //   3. else a vehicle an open zone wants: the nearest, to take;
@@ -28,6 +29,7 @@
 
 namespace mb {
 
+class Cockpit;
 class Damageable;
 class VehicleUser;
 class WaitBarZone;
@@ -68,11 +70,12 @@ private:
     std::vector<Zone> zones_;
     std::vector<Ref<Damageable>> enemies_;
     std::vector<std::string> spawnedTags_;  // the tags of the level's spawners' templates
+    std::vector<Ref<Cockpit>> cockpits_;    // the level's aircraft that the player can take
     std::vector<Ref<GameObject>> wanted_;
     Ref<GameObject> goal_;
     GoalKind kind_ = GoalKind::Zone;
     // Kept between looks so that a look allocates nothing once they have grown.
-    std::vector<GameObject*> openZones_, zonesForMe_, bareZones_, vehicles_, enemiesNow_, wants_;
+    std::vector<GameObject*> openZones_, zonesForMe_, bareZones_, vehicles_, enemiesNow_, wants_, aircraft_;
     std::vector<MinimapIcon> icons_;
     Ref<GameObject> lastControlled_;
     Vec3 lastPosition_;  // of what the player controlled last (during a form change: none)

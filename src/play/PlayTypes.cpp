@@ -2,6 +2,7 @@
 
 #include "platform/Reflection.h"
 #include "play/CarFormDriver.h"
+#include "play/Cockpit.h"
 #include "play/ControlHints.h"
 #include "play/EngineSound.h"
 #include "play/FootstepSounds.h"
@@ -30,6 +31,7 @@ void registerPlayTypes(TypeRegistry& r) {
     r.add<FollowCamera>("FollowCamera");
     r.add<PlayerWalker>("PlayerWalker");
     r.add<VehicleUser>("VehicleUser");
+    r.add<Cockpit>("Cockpit");
     r.add<ParkingSpot>("ParkingSpot");
     r.add<FormKeys>("FormKeys");
     r.add<FormButtons>("FormButtons");

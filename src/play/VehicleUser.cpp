@@ -11,6 +11,7 @@
 #include "platform/Text.h"
 #include "platform/VehicleController.h"
 #include "platform/World.h"
+#include "play/Cockpit.h"
 #include "play/DriveInput.h"
 #include "play/FollowCamera.h"
 #include "play/PlayMessages.h"
@@ -28,7 +29,8 @@ Vec3 halfExtents(const GameObject& vehicle) {
     return {1.0f, 1.0f, 2.2f};
 }
 
-// How far `point` lies from the vehicle's body box (0 inside), in metres.
+}  // namespace
+
 float distanceToBody(const GameObject& vehicle, Vec3 point) {
     Vec3 h = halfExtents(vehicle);
     const Transform& t = vehicle.transform();
@@ -39,8 +41,6 @@ float distanceToBody(const GameObject& vehicle, Vec3 point) {
                  std::max(std::fabs(local.z) - h.z, 0.0f)};
     return outside.length();
 }
-
-}  // namespace
 
 VehicleController* VehicleUser::vehicle() const { return vehicle_.get(); }
 
@@ -71,7 +71,7 @@ bool VehicleUser::promptShown() const {
 void VehicleUser::updatePrompt(VehicleController* inReach) {
     GameObject* o = prompt.get();
     if (!o) return;
-    bool show = inReach && !driving();
+    bool show = (inReach || cockpitInReach_) && !driving();
     if (show)
         if (Text* t = promptText.get()) {
             std::string label = controlLabel(world().service<Input>(), Action::Vehicle);
@@ -146,6 +146,7 @@ void VehicleUser::update() {
     sinceLook_ += world().time().unscaledDeltaTime();
     if (pressed || sinceLook_ >= kPromptInterval) {
         inReach_ = v ? nullptr : vehicleInReach();
+        cockpitInReach_ = !v && Cockpit::near(world(), *this);
         sinceLook_ = 0.0f;
     }
     VehicleController* inReach = v ? nullptr : inReach_.get();
@@ -157,6 +158,8 @@ void VehicleUser::update() {
         }
         if (inReach) {
             enter(*inReach);
+        } else if (cockpitInReach_) {
+            // The aircraft's cockpit takes the player in on this press.
         } else if (GameObject* p = player.get(); p && p->activeInHierarchy()) {
             if (PlayMessages* m = PlayMessages::in(world()))
                 m->show(nearest(true) ? "Someone else is driving that one" : "No vehicle within reach: walk up to one", 2.0f);

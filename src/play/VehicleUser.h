@@ -6,9 +6,10 @@
 // The vehicle action again gets out: the player stands beside the vehicle, on the first side that
 // is free (left, right, behind, ahead), facing the vehicle's way, and the camera follows it again.
 //
-// Within reach of a vehicle it can enter, `prompt` shows with "E — get in" in `promptText` (the
-// pad's button on a pad, the touch control's label on a touch screen); the vehicle action with
-// nothing to enter says why in the scene's PlayMessages. Getting in and out plays the door.
+// Within reach of a vehicle it can enter (or of an aircraft's Cockpit, which takes the player in
+// itself), `prompt` shows with "E — get in" in `promptText` (the pad's button on a pad, the touch
+// control's label on a touch screen); the vehicle action with nothing to enter says why in the
+// scene's PlayMessages. Getting in and out plays the door.
 // A vehicle someone else drives (`driver` set) can't be entered. Nothing happens while the game
 // is paused.
 //
@@ -27,6 +28,9 @@ class FollowCamera;
 class Minimap;
 class Text;
 class VehicleController;
+
+// How far `point` lies from a vehicle's body box (its box collider, else a car's; 0 inside), metres.
+float distanceToBody(const GameObject& vehicle, Vec3 point);
 
 class VehicleUser : public Component {
 public:
@@ -60,6 +64,7 @@ private:
     DriveState drive_;
     Vec3 enteredAt_;  // where the vehicle stood when the player got in (for the log)
     Ref<VehicleController> inReach_;  // looked up every kPromptInterval seconds for the prompt
+    bool cockpitInReach_ = false;     // an aircraft to get into, looked up with it
     float sinceLook_ = 1e9f;
     float walkingDistance_ = 7.0f;
     float walkingHeight_ = 1.6f;

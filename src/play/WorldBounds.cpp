@@ -1,8 +1,10 @@
 #include "play/WorldBounds.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/CharacterMotor.h"
+#include "platform/FlightController.h"
 #include "platform/Physics.h"
 #include "platform/Reflection.h"
 #include "platform/VehicleController.h"
@@ -15,7 +17,14 @@ namespace {
 
 constexpr float kRestingSpeed = 0.5f;  // m/s; a loose body slower than this is at rest
 
+// An aircraft in flight: anywhere inside is a safe place for it, in the air.
+bool flying(const GameObject& o) {
+    const FlightController* f = o.getComponent<FlightController>();
+    return f && f->isActiveAndEnabled();
+}
+
 bool isSafe(const GameObject& o, const Rigidbody& body) {
+    if (flying(o)) return true;
     if (const VehicleController* v = o.getComponent<VehicleController>())
         return v->groundedWheels() >= 2 && isUpright(o);
     if (const CharacterMotor* m = o.getComponent<CharacterMotor>()) return m->isGrounded();
@@ -59,6 +68,14 @@ void WorldBounds::fixedUpdate() {
 
 void WorldBounds::putBack(GameObject& o, Safe& safe) {
     ++putBacks_;
+    if (safe.known && flying(o)) {
+        // Turned round toward the middle of the box, flying on.
+        const Vec3 back = (min + max) * 0.5f - safe.position;
+        const float yaw = std::atan2(back.x, back.z) * kRadToDeg;
+        o.transform().setPositionAndRotation(safe.position, Quat::euler(0.0f, yaw, 0.0f));
+        world().log().info("world bounds: \"" + o.name() + "\" was turned back at the edge");
+        return;
+    }
     if (safe.known) {
         putAt(o, safe.position + Vec3{0.0f, lift, 0.0f}, safe.rotation);
         world().log().info("world bounds: \"" + o.name() + "\" was put back where it was last safe");

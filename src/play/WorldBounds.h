@@ -4,7 +4,8 @@
 // place where it was safe: a vehicle on its wheels, a character on the ground, anything else at
 // rest, each inside the box. The bodies are looked at every `checkInterval` seconds and safe
 // places taken every `safeInterval`; a body that has none yet is set on the ground below the
-// nearest point inside the box.
+// nearest point inside the box. An aircraft in flight is turned back at the edge instead: put at
+// its last place inside, heading for the middle, still flying.
 //
 // One per scene, on any object that stays active; its box is the playable ground in world
 // coordinates. Kinematic bodies other than characters, and static colliders, are left alone.

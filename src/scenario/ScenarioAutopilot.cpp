@@ -19,6 +19,7 @@
 #include "platform/World.h"
 #include "play/Autopilot.h"
 #include "play/AutopilotPath.h"
+#include "play/Cockpit.h"
 #include "play/FollowCamera.h"
 #include "play/HumanHands.h"
 #include "play/PlayerWalker.h"
@@ -222,9 +223,26 @@ StepOutcome driveTo(ScenarioRun& run, const Player& p, GameObject& goal, float s
     return StepOutcome::error("the vehicle did not reach " + what + " in " + formatReal(kDriveLimit) + " s");
 }
 
+// Walks up to the aircraft and presses the vehicle button: its cockpit takes the player in.
+StepOutcome boardAircraft(ScenarioRun& run, const Player& p, GameObject& aircraft, Cockpit& cockpit,
+                          const std::string& ref) {
+    if (cockpit.flown()) return StepOutcome::done();
+    if (p.user->driving()) return StepOutcome::error("the player is already driving a vehicle; exit first");
+    for (int tries = 0; tries < 3; ++tries) {
+        StepOutcome walked = walkUntil(run, p, aircraft, 2.0f, ref, [&](Vec3) { return cockpit.inReach(*p.user); });
+        if (walked.kind != StepOutcome::Kind::Done) return walked;
+        if (cockpit.inReach(*p.user)) break;
+    }
+    run.world().service<Input>().tap(Action::Vehicle);
+    run.frames(2);
+    if (!cockpit.flown()) return StepOutcome::error("the vehicle button did not put the player into " + ref);
+    return StepOutcome::done();
+}
+
 StepOutcome enterVehicle(ScenarioRun& run, const Player& p, GameObject& vehicle, const std::string& ref) {
+    if (Cockpit* cockpit = vehicle.getComponent<Cockpit>()) return boardAircraft(run, p, vehicle, *cockpit, ref);
     VehicleController* wanted = vehicle.getComponent<VehicleController>();
-    if (!wanted) return StepOutcome::error(ref + " is not a vehicle (no VehicleController)");
+    if (!wanted) return StepOutcome::error(ref + " is not a vehicle (no VehicleController nor Cockpit)");
     if (p.user->vehicle() == wanted) return StepOutcome::done();
     if (p.user->driving()) return StepOutcome::error("the player is already driving another vehicle; exit first");
     // A person who walks up and stops may come to rest a step past the door: walk back then.

@@ -4,7 +4,7 @@
 // game operations. docs/scenarios.md describes them.
 //
 //   walkto OBJECT [RADIUS]     walk the player's robot (or beast) to the object
-//   enter VEHICLE              walk up to the vehicle and get in (the vehicle action)
+//   enter VEHICLE              walk up to the vehicle (or aircraft) and get in (the vehicle action)
 //   exit                       get out of the vehicle driven
 //   driveto OBJECT [SPEED]     drive the vehicle driven to the object and stop there
 //   park VEHICLE ZONE          get into the vehicle if need be, drive it into the zone, stop and

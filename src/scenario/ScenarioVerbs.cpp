@@ -7,6 +7,7 @@
 #include "scenario/BodyVerbs.h"
 #include "scenario/CombatVerbs.h"
 #include "scenario/ExpectVerbs.h"
+#include "scenario/FlightVerbs.h"
 #include "scenario/Scenario.h"
 #include "scenario/ScenarioAutopilot.h"
 #include "scenario/ScenarioInputVerbs.h"
@@ -52,6 +53,9 @@ const std::map<std::string, VerbParse>& verbs() {
         {"mouse", verbMouse},
         {"input", verbInputAction},
         {"stick", verbInputStick},
+        {"flyto", verbFlyto},
+        {"landat", verbLandat},
+        {"airattack", verbAirattack},
     };
     return table;
 }

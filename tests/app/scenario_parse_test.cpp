@@ -128,7 +128,7 @@ TEST(ScenarioFile, NamesEachBadLineAndWhatIsWrong) {
         const char* error;
     };
     const Case cases[] = {
-        {"hop 3", "unknown command \"hop\" (commands: activate, allow, call,"},
+        {"hop 3", "unknown command \"hop\" (commands: activate, a"},
         {"\"frames\" 3", "unknown command \"frames\""},
         {"frames", "frames: usage: frames N"},
         {"frames 1 2", "frames: usage: frames N"},

@@ -5,6 +5,7 @@
 #include "combat/BattleCenter.h"
 #include "kit/ArcadeFlight.h"
 #include "kit/FlightAI.h"
+#include "kit/FlightSteering.h"
 
 namespace mb::test {
 namespace {
@@ -108,6 +109,50 @@ TEST_F(Flight, AnAIAircraftAttacksAHostileInRangeAndShootsIt) {
     if (!log.hits.empty()) {
         EXPECT_EQ(log.hits[0].second, &plane);
     }
+}
+
+// The steering, nose down at 70 degrees toward a point far ahead on the ground, pulls out above
+// its floor instead of diving on at what lies ahead.
+TEST_F(Flight, InASteepDiveTheSteeringPullsOutAboveItsFloor) {
+    GameObject& plane = aircraft(world, {0, 80, 0}, true);
+    plane.transform().setRotation(Quat::euler(70.0f, 0.0f, 0.0f));
+    ArcadeFlight& flight = *plane.getComponent<ArcadeFlight>();
+    steps(1);
+    float lowest = 1e9f;
+    for (int k = 0; k < 500; ++k) {  // 10 s
+        const FlightSteer s = steerToward(plane.transform(), SteerGoal{{0, 0, 2000}, 0.0f, true, 40.0f, 1.0f});
+        flight.setInputs(0.5f, s.pitch, s.roll, s.yaw);
+        steps(1);
+        lowest = std::min(lowest, plane.transform().position().y);
+    }
+    EXPECT_GT(lowest, 25.0f);
+    EXPECT_GT(plane.transform().position().y, 35.0f);
+}
+
+// An AI pilot after a target on the ground keeps above its floor, and two AI aircraft flying at
+// each other turn away before they meet.
+TEST_F(Flight, AnAIAircraftKeepsAboveItsFloorAndClearOfTheOthers) {
+    GameObject& centre = world.createObject("Centre");
+    centre.addComponent<BattleCenter>();
+    GameObject& player = solidBox(world, "Player", {0, 2, 0}, {4, 4, 4});
+    player.setTag("Player");
+    GameObject& a = aircraft(world, {0, 40, -70}, true);
+    GameObject& b = aircraft(world, {0, 40, 70}, true);
+    b.transform().setRotation(Quat::euler(0.0f, 180.0f, 0.0f));
+    for (GameObject* o : {&a, &b}) {
+        FlightAI& ai = o->addComponent<FlightAI>();
+        ai.MinHeight = 30.0f;
+        ai.PatrolRadius = 300.0f;
+    }
+    steps(1);
+    float lowest = 1e9f, closest = 1e9f;
+    for (int k = 0; k < 1000; ++k) {  // 20 s
+        steps(1);
+        lowest = std::min({lowest, a.transform().position().y, b.transform().position().y});
+        closest = std::min(closest, distance(a.transform().position(), b.transform().position()));
+    }
+    EXPECT_GT(lowest, 20.0f);
+    EXPECT_GT(closest, 12.0f);
 }
 
 TEST_F(Flight, WithoutABattleCentreItPatrolsWhereItStartedAndSaysSo) {

@@ -247,6 +247,31 @@ TEST_F(Weapons, AGentleTouchIsNoCrash) {
     EXPECT_TRUE(log.hits.empty());
 }
 
+// What counts is the speed into what is hit: skimming along the ground at speed is no crash.
+TEST_F(Weapons, TheCrashHookCountsTheSpeedIntoTheSurfaceNotAlongIt) {
+    struct Case {
+        Vec3 velocity;
+        bool crash;
+    };
+    const std::vector<Case> cases = {{{40, -2, 0}, false}, {{0, -30, 0}, true}, {{20, -20, 0}, true}};
+    solidBox(world, "Ground", {0, -1, 0}, {1000, 2, 1000});
+    std::vector<std::pair<Rigidbody*, HitLog*>> planes;
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        GameObject& plane = world.createObject("Plane");
+        plane.transform().setPosition({0, 1.5f, 100.0f * static_cast<float>(k)});
+        Rigidbody& body = plane.addComponent<Rigidbody>();
+        body.useGravity = false;
+        plane.addComponent<BoxCollider>();
+        planes.emplace_back(&body, &plane.addComponent<HitLog>());
+        plane.addComponent<CrashDamage>().MinImpactSpeed = 10.0f;
+    }
+    steps(1);
+    for (std::size_t k = 0; k < cases.size(); ++k) planes[k].first->setVelocity(cases[k].velocity);
+    steps(30);
+    for (std::size_t k = 0; k < cases.size(); ++k)
+        EXPECT_EQ(!planes[k].second->hits.empty(), cases[k].crash) << toString(cases[k].velocity);
+}
+
 WeaponController& fourGuns(World& world) {
     World::BuildScope scope(world);
     GameObject& o = world.createObject("Robot");

@@ -1,6 +1,7 @@
 // The checks of a built play scene's levels: a target count above what the level's zones and
-// enemies can deliver, a start marker inside a solid collider, an enemy without health and a
-// sentry without the objects it watches, each named with its level's file.
+// enemies can deliver, a start marker inside a solid collider, an enemy without health, a sentry
+// without the objects it watches and an aircraft's parking zone buried in solids, each named with
+// its level's file.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "objectives/CarDetection1.h"
 #include "objectives/CarDetection2.h"
 #include "objectives/ObjectiveTypes.h"
+#include "objectives/levelplane.h"
 #include "objectives/truckDetection.h"
 #include "platform/Physics.h"
 #include "platform/PhysicsTypes.h"
@@ -63,6 +65,15 @@ protected:
             all += d.file + ": " + d.message + "\n";
         return all;
     }
+    // A parking zone for the aircraft: a 2 m trigger box.
+    GameObject& landing(GameObject& parent, const std::string& name, Vec3 at) {
+        GameObject& zone = under(parent, name, at);
+        BoxCollider& box = zone.addComponent<BoxCollider>();
+        box.size = {2, 2, 2};
+        box.isTrigger = true;
+        zone.addComponent<levelplane>();
+        return zone;
+    }
 
     World world;
     GameObject* city = nullptr;
@@ -97,6 +108,27 @@ TEST_F(LevelContent, AStartMarkerInsideASolidColliderIsNamed) {
 
     wall(level(3), {40, 2.5f, 0});  // now a solid one of its own
     EXPECT_NE(problems().find("\"Start 3\" of level 3"), std::string::npos);
+}
+
+TEST_F(LevelContent, AnAircraftsParkingZoneBuriedInASolidIsNamedOnItsLevelFile) {
+    lm->targets = {1, 1, 1};
+    wall(*city, {0, 50, 0});
+    landing(level(1), "Buried", {0, 50, 0});           // wholly inside the city's wall
+    landing(level(2), "Half Out", {0, 52.5f, 0});      // sticks out of its top: reachable
+    wall(level(3), {20, 80, 0});
+    landing(level(2), "Other Level", {20, 80, 0});     // inside level 3's own wall, not level 2's
+    GameObject& plane = under(level(3), "Aircraft", {40, 10, 0});
+    plane.addComponent<BoxCollider>().size = {4, 4, 4};
+    plane.addComponent<Rigidbody>();
+    landing(level(3), "Round The Aircraft", {40, 10, 0});  // a body that moves is no wall
+    std::string all = problems();
+    EXPECT_NE(all.find("assets/levels/level01.json: levelplane: the zone \"Buried\" of level 1 lies inside the solid "
+                       "collider of \"Wall\": the aircraft can't reach it"),
+              std::string::npos)
+        << all;
+    EXPECT_EQ(all.find("Half Out"), std::string::npos) << all;
+    EXPECT_EQ(all.find("Other Level"), std::string::npos) << all;
+    EXPECT_EQ(all.find("Round The Aircraft"), std::string::npos) << all;
 }
 
 TEST_F(LevelContent, EnemiesDeliverTargetsOnlyWhenTheyCanBeDestroyed) {

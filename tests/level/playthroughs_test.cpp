@@ -28,7 +28,7 @@ std::vector<fs::path> playthroughs() {
 TEST(LevelPlaythroughs, EveryLevelHasItsFilesTheLosingOnesAndTheHumanOnes) {
     std::vector<std::string> names;
     for (const fs::path& f : playthroughs()) names.push_back(f.stem().string());
-    for (const char* want : {"level01", "level02", "level03", "level04", "level05", "level06", "level01_timeout",
+    for (const char* want : {"level01", "level02", "level03", "level04", "level05", "level06", "level09", "level10", "level01_timeout",
                              "level05_water", "level01_human", "level02_human", "level03_human", "level04_human",
                              "level05_human", "level06_human", "level07", "level08", "level07_sentry_death",
                              "level07_human", "level08_human"})
