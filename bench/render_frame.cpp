@@ -55,6 +55,20 @@ double processMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
+// A game on the scene with its assets read and a window (offscreen where there is no display) with
+// no vsync, for both fixtures below; false, with the error, when either fails.
+bool openGameAndWindow(mb::GameOptions o, std::unique_ptr<mb::Game>& game, std::unique_ptr<mb::Window>& window,
+                       std::string& error) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    o.assetDir = MB_ASSET_DIR;
+    o.memoryPrefs = true;
+    game = std::make_unique<mb::Game>(o, [](mb::Log::Level, const std::string&) {});
+    mb::WindowOptions wo;
+    wo.vsync = false;
+    return game->openAssets(error) && (window = mb::Window::open(wo, error)) != nullptr;
+}
+
 // The game in a window as RunWindowed sets it up, on one scene at one quality level.
 struct WindowedGame {
     std::unique_ptr<mb::Game> game;
@@ -67,17 +81,10 @@ struct WindowedGame {
     Clock::time_point uiStart, glDone;
 
     bool open(int level, int quality, int renderScale) {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
         mb::GameOptions o;
-        o.assetDir = MB_ASSET_DIR;
-        o.memoryPrefs = true;
         o.userSettings = false;
         o.scene = level == 0 ? "mainmenu" : "gameplay";
-        game = std::make_unique<mb::Game>(o, [](mb::Log::Level, const std::string&) {});
-        mb::WindowOptions wo;
-        wo.vsync = false;
-        if (!game->openAssets(error) || !(window = mb::Window::open(wo, error))) return false;
+        if (!openGameAndWindow(o, game, window, error)) return false;
         mb::World& world = game->world();
         mb::Preferences& prefs = game->prefs();
         prefs.setInt("PP", 1);  // the main menu itself, not the privacy notice
@@ -216,20 +223,13 @@ struct Playing {
     std::string error;
 
     bool open(const char* sceneName, int level = 0) {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
         mb::GameOptions o;
-        o.assetDir = MB_ASSET_DIR;
-        o.memoryPrefs = true;
         o.scene = sceneName;
-        game = std::make_unique<mb::Game>(o, [](mb::Log::Level, const std::string&) {});
-        mb::WindowOptions wo;
-        wo.vsync = false;
-        if (!game->openAssets(error) || !(window = mb::Window::open(wo, error))) return false;
+        if (!openGameAndWindow(o, game, window, error)) return false;
         scene = std::make_unique<mb::SceneRenderer>();
         ui = std::make_unique<mb::UiRenderer>();
         if (level > 0) game->prefs().setInt("selectedlevel", level);
-        return scene->init(error) && font.load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", error) &&
+        return scene->init(error) && font.load(mb::ImGuiGui::kDefaultFont, error) &&
                ui->init(font, error) && game->loadFirstScene(error);
     }
     void draw(benchmark::State& state) {
